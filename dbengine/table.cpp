@@ -1,11 +1,13 @@
 #include "dbengine/table.h"
 
-#include <algorithm>
 #include <cctype>
 #include <sstream>
 
 #include "dbengine/errors.h"
+#include "dbengine/jet_sql.h"
+#include "dbengine/record_reader.h"
 #include "dbengine/table_rows.h"
+#include "dbengine/table_source.h"
 
 namespace dbengine {
 namespace {
@@ -44,52 +46,110 @@ std::string Unbracketed(const std::string& name) {
   return name;
 }
 
-}  // namespace
+struct SortKey {
+  std::string Field;
+  bool Descending;
+};
 
-std::string TADOTable::SelectStatement() const {
-  if (Trim(TableName).empty()) throw EDatabaseError("The table has no name.");
-  // Brackets, not double quotes: SQLite would take an unknown name in double quotes for a text
-  // constant and sort by nothing instead of reporting the missing field.
-  std::string order;
-  for (const std::string& field : Split(IndexFieldNames, ';'))
-    order +=
-        (field.find(']') == std::string::npos ? "[" + field + "]" : QuotedIdentifier(field)) + ", ";
-  return SelectRowsStatement(TableName) + " ORDER BY " + order + "rowid";
-}
-
-// "name [ASC|DESC], ..." as sort keys; names without regard to case.
-std::vector<TDataSet::SortKey> TADOTable::SortKeys(const std::string& sort) {
+// "name [ASC|DESC], ..." as sort keys.
+std::vector<SortKey> SortKeys(const std::string& sort) {
   std::vector<SortKey> keys;
   for (const std::string& item : Split(sort, ',')) {
-    std::string name = item;
-    bool descending = false;
     std::string rest;
-    if (EndsWithWord(item, "DESC", rest)) {
-      name = rest;
-      descending = true;
-    } else if (EndsWithWord(item, "ASC", rest)) {
-      name = rest;
-    }
-    keys.push_back({RequireFieldIndex(Unbracketed(name)), descending});
+    if (EndsWithWord(item, "DESC", rest))
+      keys.push_back({Unbracketed(rest), true});
+    else if (EndsWithWord(item, "ASC", rest))
+      keys.push_back({Unbracketed(rest), false});
+    else
+      keys.push_back({Unbracketed(item), false});
   }
   return keys;
 }
 
-void TADOTable::OrderRecords() {
-  if (!FSort.empty()) SortRecords(SortKeys(FSort));
+std::vector<std::string> IndexFields(const std::string& indexFieldNames) {
+  std::vector<std::string> fields;
+  for (const std::string& field : Split(indexFieldNames, ';')) fields.push_back(Unbracketed(field));
+  return fields;
+}
+
+// Brackets, not double quotes: SQLite would take an unknown name in double quotes for a text
+// constant and sort by nothing instead of reporting the missing field.
+std::string ColumnReference(const std::string& field) {
+  return field.find(']') == std::string::npos ? "[" + field + "]" : QuotedIdentifier(field);
+}
+
+// The keys, then the rowid, so that ties keep insertion order; and all of it reversed.
+void Order(const std::vector<SortKey>& keys, std::string& order, std::string& reversed) {
+  for (const SortKey& key : keys) {
+    const std::string column = ColumnReference(key.Field);
+    order += column + (key.Descending ? " DESC, " : ", ");
+    reversed += column + (key.Descending ? ", " : " DESC, ");
+  }
+  order += "rowid";
+  reversed += "rowid DESC";
+}
+
+}  // namespace
+
+RowSelection TADOTable::Selection(TADOConnection& connection) const {
+  if (Trim(TableName).empty()) throw EDatabaseError("The table has no name.");
+  const std::vector<std::string> indexFields = IndexFields(IndexFieldNames);
+  if (!indexFields.empty() && !connection.ReadOnly())
+    EnsureOrderIndex(connection.Handle(), TableName, indexFields);
+  std::vector<SortKey> keys;
+  if (!FSort.empty())
+    keys = SortKeys(FSort);
+  else
+    for (const std::string& field : indexFields) keys.push_back({field, false});
+  RowSelection selection;
+  selection.Table = QuotedIdentifier(TableName);
+  if (!FFilter.empty()) selection.Condition = TranslateJetSql(FFilter);
+  selection.Parameters = FFilterParameters;
+  Order(keys, selection.OrderBy, selection.ReversedOrderBy);
+  return selection;
+}
+
+std::unique_ptr<RowSource> TADOTable::StaticRows(TADOConnection& connection, int pageSize) {
+  return std::make_unique<TableSource>(connection.Handle(), TableName, Selection(connection),
+                                       pageSize);
+}
+
+std::unique_ptr<RecordReader> TADOTable::RowStream(TADOConnection& connection) {
+  const RowSelection selection = Selection(connection);
+  std::string sql = SelectRowsStatement(TableName);
+  if (!selection.Condition.empty()) sql += " WHERE (" + selection.Condition + ")";
+  auto reader = std::make_unique<RecordReader>(connection.Handle(),
+                                               sql + " ORDER BY " + selection.OrderBy, true);
+  reader->Query().Bind(selection.Parameters);
+  return reader;
 }
 
 void TADOTable::SetSort(const std::string& sort) {
   RequireActive();
-  CheckBrowseMode();
-  std::string keys = sort;
-  if (Trim(sort).empty()) {
-    keys = IndexFieldNames;
-    std::replace(keys.begin(), keys.end(), ';', ',');
-  }
-  SortRecords(SortKeys(keys));
+  for (const SortKey& key : SortKeys(sort)) RequireFieldIndex(key.Field);
+  const std::string previous = FSort;
   FSort = Trim(sort);
-  NotifyDataSetChanged();
+  try {
+    ReadRowsAgain();
+  } catch (...) {
+    FSort = previous;
+    throw;
+  }
+}
+
+void TADOTable::SetFilter(const std::string& condition, TParameters parameters) {
+  std::string previous = FFilter;
+  TParameters previousParameters = FFilterParameters;
+  FFilter = Trim(condition);
+  FFilterParameters = std::move(parameters);
+  if (!Active()) return;
+  try {
+    ReadRowsAgain();
+  } catch (...) {
+    FFilter = std::move(previous);
+    FFilterParameters = std::move(previousParameters);
+    throw;
+  }
 }
 
 }  // namespace dbengine
