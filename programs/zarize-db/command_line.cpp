@@ -1,14 +1,12 @@
 #include "programs/zarize-db/command_line.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "addressbook/address_file.h"
 #include "addressbook/address_import.h"
 #include "addressbook/data_module.h"
+#include "addressbook/import_file.h"
 #include "platform/atomic_file.h"
 #include "platform/today.h"
 
@@ -17,10 +15,11 @@ namespace zarizedb {
 namespace {
 
 using addressbook::AddressList;
+using addressbook::ColumnMapping;
 using addressbook::EAddressFileError;
-using addressbook::ECsvError;
+using addressbook::EImportError;
 using addressbook::ExportLayout;
-using addressbook::ImportOptions;
+using addressbook::ImportFile;
 using addressbook::RecordCounts;
 using addressbook::TextEncoding;
 
@@ -49,7 +48,7 @@ struct TCommandInfo {
 
 constexpr TCommandInfo kCommands[] = {
     {"create", 1, "create PATH [--force]"},
-    {"import", 2, "import PATH CSV [--encoding=utf-8|cp949]"},
+    {"import", 2, "import PATH FILE [--encoding=utf-8|cp949]"},
     {"export", 1, "export PATH [--ticked] [--label] [--output FILE]"},
     {"count", 1, "count PATH"},
 };
@@ -145,20 +144,18 @@ TCommandLine Parse(const std::vector<std::string>& args) {
 
 void RunImport(addressbook::Tdm& dm, const TCommandLine& line, std::ostream& out) {
   const std::string& path = line.Operands[0];
-  const std::string& csvPath = line.Operands[1];
-  // Read as it is imported, never whole: a file of any length, or a pipe, costs the same memory.
-  std::ifstream csv(csvPath, std::ios::binary);
-  if (!csv) throw EAddressFileError(csvPath + ": " + std::strerror(errno));
-  OpenAddressDatabase(dm, path, AddressList::CheckOnly);
-  if (dm.conn.ReadOnly()) throw EAddressFileError(path + " is read-only; nothing was imported");
-  ImportOptions options;
-  options.Encoding = line.Encoding;
-  options.Today = platform::TodayText();
+  const std::string& filePath = line.Operands[1];
   int imported = 0;
   try {
-    imported = ImportSpreadsheetCsv(dm, csv, options);
-  } catch (const ECsvError& e) {
-    throw EAddressFileError(csvPath + ": " + e.what() + "; nothing was imported");
+    // Read as it is imported, never whole: a file of any length, or a pipe, costs the same
+    // memory. Its first line is checked before the database is opened.
+    ImportFile file(filePath, line.Encoding);
+    const ColumnMapping mapping = CommandLineMapping(file.Source());
+    OpenAddressDatabase(dm, path, AddressList::CheckOnly);
+    if (dm.conn.ReadOnly()) throw EAddressFileError(path + " is read-only; nothing was imported");
+    imported = ImportRecords(dm, file.Source(), mapping, platform::TodayText());
+  } catch (const EImportError& e) {
+    throw EAddressFileError(filePath + ": " + e.what() + "; nothing was imported");
   }
   out << "imported " << imported << (imported == 1 ? " record" : " records") << " into " << path
       << '\n';
@@ -210,19 +207,24 @@ Keeps Zeravu's address databases (.mdb) from the command line.
       unless --force is given, which replaces it once the new one is whole: if any step
       fails, the old file is left as it was.
 
-  import PATH CSV [--encoding=utf-8|cp949]
-      Appends the records of a spreadsheet list to the database at PATH. The first line names
-      the columns: any of those Zeravu's spreadsheet export writes (선택, 이름, 존칭, 우편번호,
-      주소, ... 발송), in any order. Zeravu's own export (every line ending in a comma, LF) and
-      RFC 4180 files from spreadsheet programs (quoted values, CRLF) both read. The text is
-      UTF-8 (with or without a byte-order mark) or code page 949, found out from the first
-      line that is not plain ASCII (the header, as a rule) unless --encoding names it. Each
-      new record gets today's date and is ticked unless its 선택 says False or 0 (True,
-      False, 1, 0 and empty are read; empty leaves it ticked).
-      A bad line (more fields than the header line, a value longer than its column, text
-      that is not in the encoding) stops the import with its line number: nothing is added.
-      The header is checked first and the file is read as it is imported, so a long file, or
-      a pipe (/dev/stdin), takes no more memory than a short one.
+  import PATH FILE [--encoding=utf-8|cp949]
+      Appends the records of a spreadsheet list or a vCard file to the database at PATH, the
+      same way Zeravu's "가져오기" button does. A file whose text begins with BEGIN:VCARD is
+      read as vCards (2.1, 3.0 or 4.0, as phones and mail programs export them: N or FN,
+      ORG, ADR, TEL ...); any other as a spreadsheet list, whose first line names the
+      columns: any of those Zeravu's spreadsheet export writes (선택, 이름, 존칭, 우편번호,
+      주소, ... 발송) or their common other names (성명, 핸드폰, Zip Code ...), in any
+      order; a column it cannot place is refused. Zeravu's own export (every line ending in a
+      comma, LF) and RFC 4180 files from spreadsheet programs (quoted values, CRLF) both
+      read. The text is UTF-8 (with or without a byte-order mark) or code page 949, found out
+      from the first line that is not plain ASCII (the header, as a rule) unless --encoding
+      names it; in a vCard file it is how a value without a CHARSET is read when it is not
+      UTF-8. Each new record gets today's date and is ticked unless its 선택 says False or 0
+      (True, False, 1, 0 and empty are read; empty leaves it ticked).
+      A bad line or card (more fields than the header line, a value longer than its column,
+      text that is not in the encoding) stops the import with its number: nothing is added.
+      The first line is checked first and the file is read as it is imported, so a long
+      file, or a pipe (/dev/stdin), takes no more memory than a short one.
 
   export PATH [--ticked] [--label] [--output FILE]
       Writes the records as Zeravu's spreadsheet export writes them (code page 949, every

@@ -78,7 +78,7 @@ TEST_F(CommandLine, HelpDescribesEveryCommand) {
     EXPECT_EQ(run.Err, "");
   }
   for (const char* usage :
-       {"create PATH [--force]", "import PATH CSV [--encoding=utf-8|cp949]",
+       {"create PATH [--force]", "import PATH FILE [--encoding=utf-8|cp949]",
         "export PATH [--ticked] [--label] [--output FILE]", "count PATH", "--help"})
     EXPECT_NE(HelpText().find(usage), std::string::npos) << usage;
 }
@@ -91,7 +91,7 @@ TEST_F(CommandLine, AWrongCommandLineSaysWhatIsWrongAndExitsWithTwo) {
       {{}, "no command given"},
       {{"drop", "x.mdb"}, "unknown command 'drop'"},
       {{"create"}, "usage: zarize-db create PATH [--force]"},
-      {{"import", "x.mdb"}, "usage: zarize-db import PATH CSV [--encoding=utf-8|cp949]"},
+      {{"import", "x.mdb"}, "usage: zarize-db import PATH FILE [--encoding=utf-8|cp949]"},
       {{"count", "a.mdb", "b.mdb"}, "usage: zarize-db count PATH"},
       {{"count", "a.mdb", "--force"}, "--force is not an option of count"},
       {{"create", "a.mdb", "--ticked"}, "--ticked is not an option of create"},
@@ -141,6 +141,36 @@ TEST_F(CommandLine, CreateImportCountAndExportASampleList) {
   EXPECT_EQ(again.Err, "zarize-db: " + db + " exists; add --force to replace it\n");
   EXPECT_EQ(Run({"create", "--force", db}).Exit, 0);
   EXPECT_EQ(Run({"count", db}).Out, "records: 0\nticked: 0\n");
+}
+
+// A vCard file goes through the importer the spreadsheet list goes through: every card a record,
+// ticked, and a card that does not fit leaves the database as it was.
+TEST_F(CommandLine, ImportReadsVCardFilesAndANonFittingCardAddsNothing) {
+  const std::string db = dir.Path("list.mdb");
+  ASSERT_EQ(Run({"create", db}).Exit, 0);
+  const std::string cards = std::string(ZARIZE_SOURCE_DIR) + "/addressbook/tests/data/";
+  for (const char* file : {"korean_21.vcf", "korean_30.vcf", "korean_40.vcf"}) {
+    const TRun imported = Run({"import", db, cards + file});
+    EXPECT_EQ(imported.Exit, 0) << file << ": " << imported.Err;
+  }
+  EXPECT_EQ(Run({"count", db}).Out, "records: 4\nticked: 4\n");
+  const std::string labels = Run({"export", db, "--label"}).Out;
+  for (const char* line :
+       {"06035,서울특별시 강남구 논현로 508,101동 202호,(주)자리즈,홍길동,",
+        "13494,경기도 성남시 분당구 판교역로 235,,주식회사 가나다, 본사,김영희,", ",,,,남궁민수,"})
+    EXPECT_NE(labels.find(platform::ToCp949(line)), std::string::npos) << line << "\n" << labels;
+
+  const std::string tooLong =
+      dir.Write("long.vcf",
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:가\r\nEND:VCARD\r\nBEGIN:VCARD\r\n"
+                "VERSION:3.0\r\nFN:" +
+                    std::string(33, 'x') + "\r\nEND:VCARD\r\n");
+  const TRun failed = Run({"import", db, tooLong});
+  EXPECT_EQ(failed.Exit, 1);
+  EXPECT_EQ(failed.Err, "zarize-db: " + tooLong +
+                            ": card 2: 이름: the value is longer than the field's size of 32 "
+                            "characters; nothing was imported\n");
+  EXPECT_EQ(Run({"count", db}).Out, "records: 4\nticked: 4\n");
 }
 
 TEST_F(CommandLine, FailuresGoToStandardErrorWithExitCodeOne) {
