@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
 constexpr int kBusyTimeoutMs = 5000;
+// SQLite's steps between two progress reports: a few dozen a second on a long statement.
+constexpr int kStepsPerProgressReport = 50000;
 
 std::string Property(const TConnectionProperties& properties, const char* key) {
   const auto it = properties.find(key);
@@ -65,6 +67,7 @@ void TADOConnection::Open() {
     if (rc != SQLITE_OK) ThrowSqliteError(db, rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_progress_handler(db, kStepsPerProgressReport, &TADOConnection::ProgressHandler, this);
     // SQLite reads the schema lazily; reading it now makes a damaged file fail here.
     RunStatement(db, "SELECT count(*) FROM sqlite_master");
   } catch (const EDatabaseError& error) {
@@ -134,6 +137,22 @@ void TADOConnection::Run(const std::string& jetSql, const TParameters* parameter
       throw EDatabaseError(FReadOnlyReason, error.ErrorCode);
     throw;
   }
+}
+
+int TADOConnection::ProgressHandler(void* connection) {
+  auto* self = static_cast<TADOConnection*>(connection);
+  if (!self->OnProgress) return 0;
+  // Non-zero interrupts the statement.
+  return self->OnProgress(++self->FProgressReports, 0) ? 0 : 1;
+}
+
+TProgressScope::TProgressScope(TADOConnection& connection, platform::ProgressCallback progress)
+    : FConnection(connection), FPrevious(std::move(connection.OnProgress)) {
+  FConnection.OnProgress = std::move(progress);
+}
+
+TProgressScope::~TProgressScope() {
+  FConnection.OnProgress = std::move(FPrevious);
 }
 
 void TADOConnection::AttachDataSet(TDataSet* dataSet) {

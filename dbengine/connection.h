@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dbengine/types.h"
+#include "platform/progress.h"
 
 struct sqlite3;
 
@@ -52,6 +53,13 @@ class TADOConnection {
   // spliced into the statement: {{"file", path}}.
   void Execute(const std::string& jetSql, const TParameters& parameters);
 
+  // Long work of the connection tells this how far it has come (see TProgressScope): every
+  // statement, each time SQLite has done a few tens of thousands of steps of it (done counts the
+  // reports, total is 0: SQLite cannot tell how many are to come). A false answer interrupts the
+  // statement, which then fails with platform::ECancelled having changed nothing; a transaction
+  // it ran in is rolled back.
+  platform::ProgressCallback OnProgress;
+
   // Changes whenever the file's data may have changed: a write through this connection, or a
   // commit by another one. Equal stamps mean rows read in between are still what the file holds.
   struct TChangeStamp {
@@ -71,11 +79,28 @@ class TADOConnection {
   void RequireOpen() const;
   void Run(const std::string& jetSql, const TParameters* parameters);
 
+  static int ProgressHandler(void* connection);
+
   sqlite3* FHandle = nullptr;
+  std::uint64_t FProgressReports = 0;
   bool FReadOnly = false;
   std::string FReadOnlyReason;
   bool FInTransaction = false;
   std::vector<TDataSet*> FDataSets;
+};
+
+// Puts a progress callback on the connection for as long as it is in scope, and the one before
+// back afterwards.
+class TProgressScope {
+ public:
+  TProgressScope(TADOConnection& connection, platform::ProgressCallback progress);
+  TProgressScope(const TProgressScope&) = delete;
+  TProgressScope& operator=(const TProgressScope&) = delete;
+  ~TProgressScope();
+
+ private:
+  TADOConnection& FConnection;
+  platform::ProgressCallback FPrevious;
 };
 
 }  // namespace dbengine

@@ -17,7 +17,8 @@ namespace dbengine {
 class TParameters;
 
 // Throws EDatabaseError with SQLite's code and a text for the user (a write to a read-only file
-// and a locked file get their own wording).
+// and a locked file get their own wording); platform::ECancelled for a statement a progress
+// callback interrupted.
 [[noreturn]] void ThrowSqliteError(sqlite3* db, int code);
 
 // A column of a statement's result and what its declaration says of the field showing it.

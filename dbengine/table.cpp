@@ -137,6 +137,20 @@ void TADOTable::SetSort(const std::string& sort) {
   }
 }
 
+void TADOTable::SetFieldForShownRows(const std::string& fieldName, const TParamValue& value) {
+  RequireActive();
+  const std::string column = ColumnReference(Fields(RequireFieldIndex(fieldName)).FieldName());
+  CheckBrowseMode();
+  // A name no filter of the programs uses; the filter's own placeholders keep theirs.
+  const char* const kValue = "shown_rows_value";
+  std::string sql = "UPDATE " + QuotedIdentifier(TableName) + " SET " + column + "=:" + kValue;
+  if (!FFilter.empty()) sql += " WHERE (" + FFilter + ")";
+  TParameters parameters = FFilterParameters;
+  parameters.Add({kValue, value});
+  Connection->Execute(sql, parameters);
+  Refresh();
+}
+
 void TADOTable::SetFilter(const std::string& condition, TParameters parameters) {
   std::string previous = FFilter;
   TParameters previousParameters = FFilterParameters;

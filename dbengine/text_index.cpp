@@ -1,0 +1,168 @@
+#include "dbengine/text_index.h"
+
+#include <algorithm>
+
+#include "dbengine/connection.h"
+#include "dbengine/errors.h"
+#include "dbengine/quoting.h"
+#include "dbengine/scoped_transaction.h"
+#include "dbengine/statement.h"
+#include "dbengine/table_rows.h"
+#include "platform/utf8.h"
+
+namespace dbengine {
+namespace {
+
+// Rows indexed by one statement: a progress report each, a few a second.
+constexpr std::int64_t kRowsPerRange = 20000;
+// Runs of three looked up for one word: enough to narrow any word down to a handful of rows.
+constexpr std::size_t kMaxRunsPerWord = 32;
+
+void Run(TADOConnection& connection, const std::string& sql) {
+  Statement statement(connection.Handle(), sql);
+  while (statement.Step()) {
+  }
+}
+
+// The error SQLite gives a file that cannot take the index at all, as against one that failed
+// while it was being made.
+bool CannotTakeIndex(const EDatabaseError& error) {
+  const std::string text = error.what();
+  return text.find("no such module") != std::string::npos ||
+         text.find("no such tokenizer") != std::string::npos ||
+         text.find("read-only") != std::string::npos;
+}
+
+}  // namespace
+
+TTextIndex::TTextIndex(std::string table, std::vector<TTextIndexPart> parts)
+    : FTable(std::move(table)), FParts(std::move(parts)), FName(FTable + "_find") {}
+
+bool TTextIndex::Exists(TADOConnection& connection) const {
+  Statement known(connection.Handle(), "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
+  known.Bind(1, CellView{CellKind::Text, 0, 0, FName});
+  return known.Step();
+}
+
+std::string TTextIndex::IndexedText(const std::string& row) const {
+  std::string text;
+  for (const TTextIndexPart& part : FParts) {
+    std::string value = "coalesce(" + row + "." + QuotedIdentifier(part.Column) + ",'')";
+    std::size_t pos = 0;
+    while (pos < part.Without.size()) {
+      const std::size_t start = pos;
+      platform::NextCodePoint(part.Without, pos);
+      value = "replace(" + value + "," + QuotedText(part.Without.substr(start, pos - start), '\'') +
+              ",'')";
+    }
+    if (!text.empty()) text += "||char(10)||";
+    text += value;
+  }
+  return text;
+}
+
+void TTextIndex::MakeTriggers(TADOConnection& connection) const {
+  const std::string index = QuotedIdentifier(FName);
+  const std::string table = QuotedIdentifier(FTable);
+  const std::string add =
+      "INSERT INTO " + index + "(rowid,text) VALUES(new.rowid," + IndexedText("new") + ");";
+  // A contentless index forgets a row only when told the text it was indexed under.
+  const std::string remove = "INSERT INTO " + index + "(" + index +
+                             ",rowid,text) VALUES('delete'," + "old.rowid," + IndexedText("old") +
+                             ");";
+  std::string columns;
+  for (const TTextIndexPart& part : FParts) {
+    if (!columns.empty()) columns += ',';
+    columns += QuotedIdentifier(part.Column);
+  }
+  Run(connection, "CREATE TRIGGER " + QuotedIdentifier(FName + "_insert") + " AFTER INSERT ON " +
+                      table + " BEGIN " + add + " END");
+  Run(connection, "CREATE TRIGGER " + QuotedIdentifier(FName + "_delete") + " AFTER DELETE ON " +
+                      table + " BEGIN " + remove + " END");
+  // Only a change of an indexed column touches the index; ticking a record does not.
+  Run(connection, "CREATE TRIGGER " + QuotedIdentifier(FName + "_update") + " AFTER UPDATE OF " +
+                      columns + " ON " + table + " BEGIN " + remove + " " + add + " END");
+}
+
+void TTextIndex::Fill(TADOConnection& connection,
+                      const platform::ProgressCallback& progress) const {
+  const std::string table = QuotedIdentifier(FTable);
+  Statement extent(connection.Handle(), "SELECT min(rowid), max(rowid), count(*) FROM " + table);
+  extent.Step();
+  const std::int64_t first = extent.ColumnInteger(0);
+  const std::int64_t last = extent.ColumnInteger(1);
+  const auto total = static_cast<std::uint64_t>(extent.ColumnInteger(2));
+  extent.Reset();
+  Statement range(connection.Handle(), "INSERT INTO " + QuotedIdentifier(FName) +
+                                           "(rowid,text) SELECT rowid," + IndexedText(table) +
+                                           " FROM " + table + " WHERE rowid BETWEEN ?1 AND ?2");
+  std::uint64_t done = 0;
+  platform::ReportProgress(progress, done, total);
+  for (std::int64_t from = first; total > 0 && from <= last;) {
+    const std::int64_t to = last - from < kRowsPerRange ? last : from + kRowsPerRange - 1;
+    range.BindInteger(1, from);
+    range.BindInteger(2, to);
+    range.Step();
+    done += static_cast<std::uint64_t>(range.Changes());
+    range.Reset();
+    platform::ReportProgress(progress, done, total);
+    if (to == last) break;
+    from = to + 1;
+  }
+}
+
+bool TTextIndex::Make(TADOConnection& connection,
+                      const platform::ProgressCallback& progress) const {
+  if (connection.ReadOnly()) return false;
+  // The ranges report how far the filling has come; SQLite's own steps would only say it runs.
+  TProgressScope quiet(connection, {});
+  TScopedTransaction transaction(connection);
+  try {
+    Run(connection, "CREATE VIRTUAL TABLE " + QuotedIdentifier(FName) +
+                        " USING fts5(text, content='', tokenize='trigram', detail='none', "
+                        "columnsize=0)");
+  } catch (const EDatabaseError& error) {
+    if (CannotTakeIndex(error)) return false;
+    throw;
+  }
+  MakeTriggers(connection);
+  Fill(connection, progress);
+  transaction.Commit();
+  return true;
+}
+
+void TTextIndex::Drop(TADOConnection& connection) const {
+  TScopedTransaction transaction(connection);
+  for (const char* trigger : {"_insert", "_delete", "_update"})
+    Run(connection, "DROP TRIGGER IF EXISTS " + QuotedIdentifier(FName + trigger));
+  Run(connection, "DROP TABLE IF EXISTS " + QuotedIdentifier(FName));
+  transaction.Commit();
+}
+
+std::string TTextIndex::Condition(const std::string& parameter) const {
+  const std::string index = QuotedIdentifier(FName);
+  return "rowid IN (SELECT rowid FROM " + index + " WHERE " + index + " MATCH :" + parameter + ")";
+}
+
+std::optional<std::string> ContainsMatch(std::string_view word) {
+  std::vector<std::size_t> starts;
+  for (std::size_t pos = 0; pos < word.size();) {
+    starts.push_back(pos);
+    platform::NextCodePoint(word, pos);
+  }
+  starts.push_back(word.size());
+  if (starts.size() < 4) return std::nullopt;
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i + 3 < starts.size() && runs.size() < kMaxRunsPerWord; ++i) {
+    std::string run = QuotedText(word.substr(starts[i], starts[i + 3] - starts[i]), '"');
+    if (std::find(runs.begin(), runs.end(), run) == runs.end()) runs.push_back(std::move(run));
+  }
+  std::string match;
+  for (const std::string& run : runs) {
+    if (!match.empty()) match += " AND ";
+    match += run;
+  }
+  return match;
+}
+
+}  // namespace dbengine
