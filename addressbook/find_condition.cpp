@@ -1,7 +1,9 @@
 #include "addressbook/find_condition.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "addressbook/find_index.h"
 #include "addressbook/utf8_text.h"
 #include "platform/utf8.h"
 
@@ -48,6 +50,19 @@ std::string LikeWithoutHyphensAndBlanks(std::string_view column, const std::stri
          " ESCAPE '\\'";
 }
 
+// What every record holding the word satisfies in the find index: the word in a column indexed
+// as it is, or the word without hyphens in a column indexed without them. Nothing when the index
+// cannot narrow the word down.
+std::optional<std::string> IndexMatch(const std::string& word) {
+  std::optional<std::string> match = dbengine::ContainsMatch(word);
+  std::string withoutHyphens = word;
+  std::erase(withoutHyphens, '-');
+  if (!match || withoutHyphens == word) return match;
+  const std::optional<std::string> digits = dbengine::ContainsMatch(withoutHyphens);
+  if (!digits) return std::nullopt;
+  return "(" + *match + ") OR (" + *digits + ")";
+}
+
 }  // namespace
 
 std::vector<std::string> FindWords(std::string_view text) {
@@ -71,10 +86,13 @@ std::vector<std::string> FindWords(std::string_view text) {
   return words;
 }
 
-FindCondition FindConditionFor(std::string_view text) {
+FindCondition FindConditionFor(std::string_view text, bool indexed) {
   FindCondition condition;
   std::size_t number = 0;
+  std::string match;
   for (const std::string& word : FindWords(text)) {
+    if (const std::optional<std::string> words = indexed ? IndexMatch(word) : std::nullopt)
+      match += (match.empty() ? "(" : " AND (") + *words + ")";
     ++number;
     const std::string wordParameter = ":w" + std::to_string(number);
     condition.Parameters.emplace_back(wordParameter, ContainsPattern(word));
@@ -92,6 +110,10 @@ FindCondition FindConditionFor(std::string_view text) {
     }
     if (!condition.Sql.empty()) condition.Sql += " AND ";
     condition.Sql += "(" + any + ")";
+  }
+  if (!match.empty()) {
+    condition.Sql = FindIndex().Condition("m") + " AND " + condition.Sql;
+    condition.Parameters.emplace_back(":m", match);
   }
   return condition;
 }

@@ -35,6 +35,8 @@ std::vector<std::string> FindWords(std::string_view text);
 // compares ASCII letters; other letters match as typed. A word of digits and hyphens (a
 // telephone number or a postcode, 010-1234 or 0101234) also matches 전화, 휴대폰 and 우편번호
 // with their hyphens and blanks taken out on both sides.
-FindCondition FindConditionFor(std::string_view text);
+// With `indexed` (the file holds FindIndex()), the words of three characters or more first pick
+// candidate records through the index (parameter ":m"); the records found are the same.
+FindCondition FindConditionFor(std::string_view text, bool indexed = false);
 
 }  // namespace addressbook
