@@ -35,7 +35,14 @@ void RequireGoodName(dbengine::TADOConnection& connection, std::string_view name
 
 }  // namespace
 
+bool HasGroupTable(dbengine::TADOConnection& connection) {
+  return ScalarInteger(connection,
+                       "SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                       "name='GROUP_ID' COLLATE NOCASE") > 0;
+}
+
 std::vector<Group> ReadGroups(dbengine::TADOConnection& connection) {
+  if (!HasGroupTable(connection)) return {};
   dbengine::TADOQuery query;
   query.Connection = &connection;
   query.CursorType = dbengine::ctOpenForwardOnly;

@@ -36,7 +36,11 @@ class EGroupError : public platform::Exception {
   GroupNameProblem Problem;
 };
 
-// The groups of the open address database, by name.
+// Whether the open database has the table GROUP_ID: an address list made elsewhere may not, and
+// then it has no groups at all.
+bool HasGroupTable(dbengine::TADOConnection& connection);
+
+// The groups of the open address database, by name; none without the table GROUP_ID.
 std::vector<Group> ReadGroups(dbengine::TADOConnection& connection);
 
 // A name is taken without blanks at either end; it must hold something, at most

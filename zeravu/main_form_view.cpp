@@ -29,6 +29,13 @@ TFMainView::TFMainView(WxScreen& screen, TFMain& form) : TFormView(screen, form,
   new TButtonView(*this, buttons, form.spbMemberEdit, wxRect(101, 24, 96, 22));
   new TButtonView(*this, buttons, form.spbMDBSave, wxRect(200, 24, 107, 22));
   new TButtonView(*this, buttons, form.spbDesign, wxRect(309, 0, 105, 45));
+  // The list's tools in the room right of them, in two rows like the described buttons.
+  new TButtonView(*this, buttons, form.spbImport, wxRect(418, 0, 96, 22));
+  new TButtonView(*this, buttons, form.spbDuplicates, wxRect(516, 0, 96, 22));
+  new TButtonView(*this, buttons, form.spbUndelete, wxRect(614, 0, 96, 22));
+  new TButtonView(*this, buttons, form.spbSelectAll, wxRect(418, 24, 96, 22));
+  new TButtonView(*this, buttons, form.spbSelectNone, wxRect(516, 24, 96, 22));
+  new TButtonView(*this, buttons, form.spbGroups, wxRect(614, 24, 96, 22));
 
   auto* grid = new TwwDBGridView(*this, window, form.wwDBGMember, wxRect(0, 49, 762, 483));
 
@@ -36,6 +43,11 @@ TFMainView::TFMainView(WxScreen& screen, TFMain& form) : TFormView(screen, form,
   new TLabelView(*this, bottom, form.Label1, wxRect(10, 10, -1, -1));
   new TSpinEditView(*this, bottom, form.RxSE, wxRect(68, 6, 53, 21));
   new TwwDBNavigatorView(*this, bottom, form.wwDBNav, wxPoint(128, 5));
+  // Right of the navigator: the find box and the group selector.
+  new TLabelView(*this, bottom, form.lblFind, wxRect(314, 10, -1, -1));
+  new TEditView(*this, bottom, form.edtFind, wxRect(346, 6, 200, 23));
+  new TLabelView(*this, bottom, form.lblGroup, wxRect(556, 10, -1, -1));
+  new TComboBoxView(*this, bottom, form.cbGroup, wxRect(588, 5, 166, 25));
 
   new TStatusBarView(*this, Frame(), form.StatusBar1, 19);
   FStartTimer = std::make_unique<TTimerView>(*this, form.tmAct);

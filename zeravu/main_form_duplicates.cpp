@@ -1,0 +1,54 @@
+// Probable duplicates, and deletions kept so that "되살리기" brings them back while the window
+// stays open: those of the duplicates dialog, the grid's Ctrl+Delete and the navigator's delete.
+#include "addressbook/data_module.h"
+#include "addressbook/duplicates.h"
+#include "ui/screen.h"
+#include "zeravu/main_form.h"
+
+namespace zeravu {
+
+void TFMain::KeepDeletedRecord(dbengine::TDataSet& table) {
+  const dbengine::TField* id = table.FindField("ID");
+  if (id == nullptr || id->IsNull()) return;
+  FDeleted.Keep({std::stoll(id->AsString())});
+}
+
+void TFMain::ShowUndeleteState() {
+  spbUndelete.SetEnabled(FDeleted.CanRestore());
+}
+
+void TFMain::spbDuplicatesClick() {
+  RequireOpenList();
+  StorePendingRecord();
+  std::vector<std::vector<addressbook::DuplicateRecord>> sets;
+  try {
+    Screen.RunWithProgress(this, "중복 찾기", [&](const platform::ProgressCallback& progress) {
+      sets = addressbook::DuplicateSetsIn(dm.conn, progress);
+    });
+  } catch (const platform::ECancelled&) {
+    return;
+  }
+  if (sets.empty()) {
+    Screen.MessageBox(this, "중복된 자료가 없습니다.", "알림", ui::TMsgButtons::Ok,
+                      ui::TMsgIcon::Information);
+    return;
+  }
+  FDuplicates.SetSets(std::move(sets));
+  if (Screen.ShowModal(FDuplicates) != ui::mrOk) return;
+  FDeleted.Delete(FDuplicates.ToDelete());
+  dm.adoTblMember.Refresh();
+}
+
+void TFMain::spbUndeleteClick() {
+  RequireOpenList();
+  if (!FDeleted.CanRestore()) {
+    Screen.MessageBox(this, "되살릴 자료가 없습니다.", "알림", ui::TMsgButtons::Ok,
+                      ui::TMsgIcon::None);
+    return;
+  }
+  StorePendingRecord();
+  FDeleted.RestoreLast();
+  dm.adoTblMember.Refresh();
+}
+
+}  // namespace zeravu
