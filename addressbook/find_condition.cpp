@@ -52,14 +52,15 @@ std::string LikeWithoutHyphensAndBlanks(std::string_view column, const std::stri
 
 // What every record holding the word satisfies in the find index: the word in a column indexed
 // as it is, or the word without hyphens in a column indexed without them. Nothing when the index
-// cannot narrow the word down.
-std::optional<std::string> IndexMatch(const std::string& word) {
-  std::optional<std::string> match = dbengine::ContainsMatch(word);
+// cannot narrow the word down; empty when no record can hold it.
+std::optional<std::string> IndexMatch(const WordNarrowing& narrow, const std::string& word) {
+  std::optional<std::string> match = narrow(word);
   std::string withoutHyphens = word;
   std::erase(withoutHyphens, '-');
   if (!match || withoutHyphens == word) return match;
-  const std::optional<std::string> digits = dbengine::ContainsMatch(withoutHyphens);
+  const std::optional<std::string> digits = narrow(withoutHyphens);
   if (!digits) return std::nullopt;
+  if (match->empty() || digits->empty()) return match->empty() ? *digits : *match;
   return "(" + *match + ") OR (" + *digits + ")";
 }
 
@@ -86,13 +87,16 @@ std::vector<std::string> FindWords(std::string_view text) {
   return words;
 }
 
-FindCondition FindConditionFor(std::string_view text, bool indexed) {
+FindCondition FindConditionFor(std::string_view text, const WordNarrowing& narrow) {
   FindCondition condition;
   std::size_t number = 0;
   std::string match;
+  bool impossible = false;
   for (const std::string& word : FindWords(text)) {
-    if (const std::optional<std::string> words = indexed ? IndexMatch(word) : std::nullopt)
-      match += (match.empty() ? "(" : " AND (") + *words + ")";
+    if (const std::optional<std::string> words = narrow ? IndexMatch(narrow, word) : std::nullopt) {
+      impossible = impossible || words->empty();
+      if (!words->empty()) match += (match.empty() ? "(" : " AND (") + *words + ")";
+    }
     ++number;
     const std::string wordParameter = ":w" + std::to_string(number);
     condition.Parameters.emplace_back(wordParameter, ContainsPattern(word));
@@ -111,7 +115,11 @@ FindCondition FindConditionFor(std::string_view text, bool indexed) {
     if (!condition.Sql.empty()) condition.Sql += " AND ";
     condition.Sql += "(" + any + ")";
   }
-  if (!match.empty()) {
+  if (impossible) {
+    // A word no record holds: nothing shows, and nothing need be read to know it.
+    condition.Sql = "0";
+    condition.Parameters.clear();
+  } else if (!match.empty()) {
     condition.Sql = FindIndex().Condition("m") + " AND " + condition.Sql;
     condition.Parameters.emplace_back(":m", match);
   }

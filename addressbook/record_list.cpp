@@ -1,13 +1,18 @@
 #include "addressbook/record_list.h"
 
 #include "addressbook/find_condition.h"
+#include "addressbook/find_index.h"
 #include "addressbook/query_helpers.h"
 
 namespace addressbook {
 
-ListFilter ListFilterFor(std::string_view findText, const GroupChoice& group, bool indexed) {
+ListFilter ListFilterFor(std::string_view findText, const GroupChoice& group,
+                         dbengine::TADOConnection* indexed) {
   ListFilter filter;
-  const FindCondition find = FindConditionFor(findText, indexed);
+  WordNarrowing narrow;
+  if (indexed)
+    narrow = [indexed](std::string_view word) { return FindIndex().WordMatch(*indexed, word); };
+  const FindCondition find = FindConditionFor(findText, narrow);
   filter.Condition = find.Sql;
   for (const auto& [name, value] : find.Parameters) filter.Parameters.Add({name.substr(1), value});
   std::string groupCondition;

@@ -30,8 +30,10 @@ struct ListFilter {
 
 // The records that hold every word of the find box's text (FindConditionFor) and belong to the
 // chosen group: one group's records, or those without a group (no GID, or a GID no group of
-// GROUP_ID has, as another program may leave), or all.
-ListFilter ListFilterFor(std::string_view findText, const GroupChoice& group, bool indexed);
+// GROUP_ID has, as another program may leave), or all. `indexed`: the connection of a file that
+// holds the find index, which then narrows the find; null for none.
+ListFilter ListFilterFor(std::string_view findText, const GroupChoice& group,
+                         dbengine::TADOConnection* indexed);
 
 // Records in the address table: all of them, and the ticked ones.
 int TotalRecords(dbengine::TADOConnection& connection);

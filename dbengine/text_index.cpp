@@ -33,6 +33,28 @@ bool CannotTakeIndex(const EDatabaseError& error) {
          text.find("read-only") != std::string::npos;
 }
 
+// Letters whose case SQLite's index folds exactly as the word is folded here (ASCII), or that have
+// no case (Hangul, Han, kana, digits, punctuation of those scripts): only such a word can be
+// looked up by the runs it begins.
+bool FoldsAsAscii(std::string_view word) {
+  for (std::size_t pos = 0; pos < word.size();) {
+    const char32_t c = platform::NextCodePoint(word, pos);
+    const bool caseless = c < 0x80 || (c >= 0x1100 && c <= 0x11FF) ||
+                          (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3130 && c <= 0x318F) ||
+                          (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+                          (c >= 0xAC00 && c <= 0xD7AF);
+    if (!caseless) return false;
+  }
+  return true;
+}
+
+std::string AsciiLowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
 }  // namespace
 
 TTextIndex::TTextIndex(std::string table, std::vector<TTextIndexPart> parts)
@@ -55,8 +77,8 @@ std::string TTextIndex::IndexedText(const std::string& row) const {
       value = "replace(" + value + "," + QuotedText(part.Without.substr(start, pos - start), '\'') +
               ",'')";
     }
-    if (!text.empty()) text += "||char(10)||";
-    text += value;
+    if (!text.empty()) text += "||";
+    text += value + "||char(10)";
   }
   return text;
 }
@@ -142,6 +164,33 @@ void TTextIndex::Drop(TADOConnection& connection) const {
 std::string TTextIndex::Condition(const std::string& parameter) const {
   const std::string index = QuotedIdentifier(FName);
   return "rowid IN (SELECT rowid FROM " + index + " WHERE " + index + " MATCH :" + parameter + ")";
+}
+
+std::optional<std::string> TTextIndex::WordMatch(TADOConnection& connection,
+                                                 std::string_view word) const {
+  if (std::optional<std::string> match = ContainsMatch(word)) return match;
+  if (word.empty() || !FoldsAsAscii(word)) return std::nullopt;
+  // The index's vocabulary, seen through a table of the connection's own (a read-only file
+  // still has a temporary schema).
+  const std::string terms = FName + "_terms";
+  Run(connection, "CREATE VIRTUAL TABLE IF NOT EXISTS temp." + QuotedIdentifier(terms) +
+                      " USING fts5vocab(main, " + QuotedIdentifier(FName) + ", 'row')");
+  const std::string prefix = AsciiLowerCase(word);
+  Statement runs(connection.Handle(), "SELECT term FROM temp." + QuotedIdentifier(terms) +
+                                          " WHERE term >= ?1 AND term < ?2 LIMIT ?3");
+  const std::string end = prefix + "\xF4\x8F\xBF\xBF";  // after every run that begins so
+  runs.Bind(1, CellView{CellKind::Text, 0, 0, prefix});
+  runs.Bind(2, CellView{CellKind::Text, 0, 0, end});
+  runs.BindInteger(3, static_cast<std::int64_t>(kMaxPrefixRuns) + 1);
+  std::string match;
+  std::size_t count = 0;
+  while (runs.Step()) {
+    if (++count > kMaxPrefixRuns) return std::nullopt;
+    const CellView term = runs.Column(0);
+    if (!match.empty()) match += " OR ";
+    match += QuotedText(term.Bytes, '"');
+  }
+  return match;
 }
 
 std::optional<std::string> ContainsMatch(std::string_view word) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ struct TTextIndexPart {
 };
 
 // A substring index over the text of a table's rows: an FTS5 table of SQLite with the trigram
-// tokenizer, named `Name()` ("<table>_find"), holding for each row its parts one line each, and
+// tokenizer, named `Name()` ("<table>_find"), holding for each row its parts one line each (each
+// ended by a line feed, so a word at the end of a part still starts a run of three), and
 // kept in step with the table by three triggers, so every writer of the file keeps it up to date.
 // It only narrows the search: a row holding a word is always among the rows it answers, and a
 // few others may be, so a condition that uses it still tests the text itself. It stores no text
@@ -44,6 +46,15 @@ class TTextIndex {
   // A condition on the table's rowid: the rows whose text the MATCH expression bound to the
   // placeholder `:parameter` holds for.
   std::string Condition(const std::string& parameter) const;
+
+  // The MATCH expression every indexed text holding `word` satisfies (ASCII letters in either
+  // case), from the index of the open file: for three characters or more ContainsMatch; for one
+  // or two, the runs of three the index holds that begin with them, found in its vocabulary.
+  // An empty expression when no indexed text can hold the word (no run begins with it); nothing
+  // when the index cannot narrow the word down: more than kMaxPrefixRuns such runs, or letters
+  // that SQLite folds beyond ASCII, whose runs are stored folded.
+  std::optional<std::string> WordMatch(TADOConnection& connection, std::string_view word) const;
+  static constexpr std::size_t kMaxPrefixRuns = 200;
 
  private:
   // The row's indexed text as an SQL expression over the columns of the row named `row` ("new",

@@ -117,8 +117,8 @@ bool TFMain::FindIndexReady() {
 void TFMain::ApplyListFilter() {
   dbengine::TADOTable& table = dm.adoTblMember;
   if (!table.Active()) return;
-  const addressbook::ListFilter filter =
-      addressbook::ListFilterFor(edtFind.Text(), FGroupChoice, FindIndexReady());
+  const addressbook::ListFilter filter = addressbook::ListFilterFor(
+      edtFind.Text(), FGroupChoice, FindIndexReady() ? &dm.conn : nullptr);
   table.SetFilter(filter.Condition, filter.Parameters);
   ShowRecordCounts();
 }

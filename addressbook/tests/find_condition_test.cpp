@@ -102,7 +102,10 @@ class FindInDatabase : public ::testing::Test {
 
   // The ids of the records the find text shows, its words bound to the condition's parameters.
   std::vector<int> Found(const std::string& text, bool indexed = false) {
-    const FindCondition condition = FindConditionFor(text, indexed);
+    WordNarrowing narrow;
+    if (indexed)
+      narrow = [this](std::string_view word) { return FindIndex().WordMatch(conn, word); };
+    const FindCondition condition = FindConditionFor(text, narrow);
     dbengine::TADOQuery query;
     query.Connection = &conn;
     query.SQL.Add("SELECT ID FROM addr_rec" +
@@ -150,6 +153,10 @@ const FindCase kFindCases[] = {
     {"영업부", {}},  // 부서 is not looked in
     {"없는말", {}},
     {"해운대해변로", {2}},
+    {"강남", {1}},
+    {"AC", {2}},
+    {"구", {1, 2, 3}},
+    {"없다", {}},
     {"해운대 264", {2}},
     {"ACME corp", {2}},
     {"세종대로 110 상사", {3}},
@@ -163,8 +170,13 @@ TEST_F(FindInDatabase, EveryWordMatchesSomeColumn) {
 // for as they are, also in records stored after the index was made.
 TEST_F(FindInDatabase, TheIndexFindsTheSameRecords) {
   ASSERT_TRUE(FindIndex().Make(conn, {}));
-  EXPECT_NE(FindConditionFor("해운대 264", true).Sql.find("addr_rec_find"), std::string::npos);
-  EXPECT_EQ(FindConditionFor("서울 강", true), FindConditionFor("서울 강"));
+  const WordNarrowing narrow = [this](std::string_view word) {
+    return FindIndex().WordMatch(conn, word);
+  };
+  EXPECT_NE(FindConditionFor("해운대 264", narrow).Sql.find("addr_rec_find"), std::string::npos);
+  EXPECT_NE(FindConditionFor("서울", narrow).Sql.find("addr_rec_find"), std::string::npos);
+  EXPECT_EQ(FindConditionFor("없다", narrow).Sql, "0");             // no indexed text has it
+  EXPECT_EQ(FindConditionFor("Ω", narrow), FindConditionFor("Ω"));  // folded beyond ASCII
   for (const auto& c : kFindCases) EXPECT_EQ(Found(c.text, true), c.ids) << c.text;
   conn.Execute("INSERT INTO addr_rec (이름,휴대폰) VALUES ('나중','011 222 3333')");
   conn.Execute("UPDATE addr_rec SET 주소='제주시 연동' WHERE 이름='이순신'");

@@ -33,7 +33,7 @@ class RecordList : public ::testing::Test, public AddressDbFixture {
     return text;
   }
   std::string Shown(std::string_view find, const GroupChoice& group) {
-    const ListFilter filter = ListFilterFor(find, group, false);
+    const ListFilter filter = ListFilterFor(find, group, nullptr);
     return Records(filter.Condition, filter.Parameters);
   }
   std::vector<std::string> GroupNames() {

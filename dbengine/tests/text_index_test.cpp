@@ -94,6 +94,35 @@ TEST(TextIndex, FindsEveryRowHoldingTheWordAndFollowsEveryChange) {
   db.conn.Execute("INSERT INTO addr_rec (이름) VALUES ('그후')");  // no trigger left behind
 }
 
+// Words of one or two characters are looked up by the runs of three that begin with them, which
+// the index's vocabulary lists: a word at the very end of a column too. Words whose letters SQLite
+// folds beyond ASCII, and words that begin too many runs, are not narrowed.
+TEST(TextIndex, ShortWordsGoThroughTheRunsTheyBegin) {
+  testing::DatabaseFixture db({kCreate});
+  db.conn.Execute(
+      "INSERT INTO addr_rec (이름,주소) VALUES ('홍길동','서울'),('Ωmega','x'),('김','부산')");
+  // 250 runs that begin with q: q followed by 250 different Han characters.
+  db.conn.Execute(
+      "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM k WHERE i<249) "
+      "INSERT INTO addr_rec (이름) SELECT 'q' || char(19968 + i) || 'x' FROM k");
+  ASSERT_TRUE(Index().Make(db.conn, {}));
+  const auto found = [&](const std::string& word) -> std::optional<std::set<long long>> {
+    const std::optional<std::string> match = Index().WordMatch(db.conn, word);
+    if (!match) return std::nullopt;
+    if (match->empty()) return std::set<long long>{};
+    return Candidates(db.conn, *match);
+  };
+  EXPECT_EQ(found("길동"), (std::set<long long>{1}));
+  EXPECT_EQ(found("동"), (std::set<long long>{1}));    // the last character of the name
+  EXPECT_EQ(found("서울"), (std::set<long long>{1}));  // a whole column of two
+  EXPECT_EQ(found("김"), (std::set<long long>{3}));    // a whole column of one
+  EXPECT_EQ(found("MEG"), (std::set<long long>{2}));
+  EXPECT_EQ(found("없어"), std::set<long long>{});  // begins no run: nothing holds it
+  EXPECT_EQ(found("Ω"), std::nullopt);              // folded beyond ASCII
+  EXPECT_EQ(found("q"), std::nullopt);              // more runs than are worth a look-up
+  EXPECT_EQ(found("q\xE4\xB8\x80"), (std::set<long long>{4}));
+}
+
 TEST(TextIndex, ACancelOrAReadOnlyFileLeavesTheFileAsItWas) {
   testing::DatabaseFixture db({kCreate});
   db.conn.Execute(
