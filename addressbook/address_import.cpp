@@ -7,8 +7,10 @@
 #include "addressbook/address_columns.h"
 #include "addressbook/csv_import_source.h"
 #include "addressbook/data_module.h"
+#include "dbengine/command.h"
+#include "dbengine/query.h"
 #include "dbengine/scoped_transaction.h"
-#include "dbengine/table.h"
+#include "platform/ascii_case.h"
 
 namespace addressbook {
 
@@ -18,19 +20,8 @@ namespace {
 constexpr std::size_t kUnknownNamesShown = 20;
 // The longest value a column that is not text takes in a file (a tick).
 constexpr std::size_t kShortValueBytes = 64;
-// Stored records the table keeps before it lets them go.
-constexpr int kRecordsHeld = 1000;
-
-// The address table opened to take new records only: its filter shows no rows, and a refresh
-// lets the records stored since go again, so an import holds a bounded number of them whatever
-// the length of the file.
-class AppendOnlyTable : public dbengine::TADOTable {
- public:
-  AppendOnlyTable() {
-    TableName = "addr_rec";
-    SetFilter("0");
-  }
-};
+// Records stored between two progress reports.
+constexpr int kRecordsPerReport = 1000;
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string text;
@@ -38,19 +29,83 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// The fields the mapping fills, by position in ImportableColumns(); null where nothing goes.
-std::vector<dbengine::TField*> TargetFields(const ColumnMapping& mapping,
-                                            dbengine::TDataSet& table) {
-  std::vector<dbengine::TField*> fields(ImportableColumns().size(), nullptr);
-  for (std::size_t i = 0; i < mapping.SourceColumns().size(); ++i) {
-    const std::string& target = mapping.Target(i);
-    if (target.empty()) continue;
-    dbengine::TField* field = table.FindField(target);
-    if (!field) throw EImportError("the address list has no column " + target);
-    fields[ImportableColumnIndex(target)] = field;
-  }
-  return fields;
+// The address table's own columns, as the open file has them.
+std::vector<std::string> TableColumns(dbengine::TADOConnection& connection) {
+  dbengine::TADOQuery columns;
+  columns.Connection = &connection;
+  columns.SQL.Add("SELECT * FROM addr_rec WHERE 0");
+  columns.Open();
+  std::vector<std::string> names;
+  for (int i = 0; i < columns.FieldCount(); ++i) names.push_back(columns.Fields(i).FieldName());
+  return names;
 }
+
+bool Has(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(),
+                     [name](const std::string& n) { return platform::SameText(n, name); });
+}
+
+// One INSERT for every record of the import, prepared once: the day of adding, the tick and the
+// columns the mapping fills, each a placeholder in that order.
+class RecordInsert {
+ public:
+  RecordInsert(dbengine::TADOConnection& connection, const ColumnMapping& mapping,
+               std::string today)
+      : FToday(std::move(today)) {
+    const std::vector<std::string> table = TableColumns(connection);
+    FDated = Has(table, "SDATE");
+    FTicked = Has(table, kTickColumn);
+    for (const ColumnInfo& column : ImportableColumns()) {
+      if (column.Kind == ColumnKind::YesNo) continue;
+      bool mapped = false;
+      for (std::size_t i = 0; i < mapping.SourceColumns().size(); ++i)
+        mapped = mapped || mapping.Target(i) == column.Name;
+      if (!mapped) continue;
+      if (!Has(table, column.Name))
+        throw EImportError("the address list has no column " + std::string(column.Name));
+      FFilled.push_back(column.Name);
+    }
+    std::string names;
+    std::string values;
+    const auto add = [&](std::string_view name, const std::string& placeholder) {
+      if (!names.empty()) {
+        names += ", ";
+        values += ", ";
+      }
+      names.append("[").append(name).append("]");
+      values.append(":").append(placeholder);
+    };
+    if (FDated) add("SDATE", "sdate");
+    if (FTicked) add(kTickColumn, "tick");
+    for (std::size_t i = 0; i < FFilled.size(); ++i) {
+      std::string placeholder = "v";
+      placeholder += std::to_string(i);
+      add(FFilled[i], placeholder);
+    }
+    FCommand.Connection = &connection;
+    FCommand.Prepared = true;
+    FCommand.SetCommandText("INSERT INTO addr_rec (" + names + ") VALUES (" + values + ")");
+  }
+
+  void Store(const AddressRecord& record) {
+    int next = 0;
+    if (FDated) FCommand.Parameters[next++].Value = FToday;
+    if (FTicked) FCommand.Parameters[next++].Value = record.Value(kTickColumn) != "False";
+    for (std::string_view column : FFilled) {
+      const std::string& value = record.Value(column);
+      FCommand.Parameters[next++].Value =
+          value.empty() ? dbengine::TParamValue() : dbengine::TParamValue(value);
+    }
+    FCommand.Execute();
+  }
+
+ private:
+  std::string FToday;
+  bool FDated = false;
+  bool FTicked = false;
+  std::vector<std::string_view> FFilled;
+  dbengine::TADOCommand FCommand;
+};
 
 // The longest value, in bytes of the file, that a mapped column takes: a character has at most
 // four, so a longer value is refused as soon as it is read.
@@ -63,55 +118,28 @@ std::size_t LongestValueBytes(const ColumnMapping& mapping) {
   return longest;
 }
 
-void AppendRecord(dbengine::TDataSet& table, const AddressRecord& record,
-                  const std::vector<dbengine::TField*>& fields, const std::string& today) {
-  table.Insert();
-  if (dbengine::TField* date = table.FindField("SDATE")) date->SetAsString(today);
-  if (dbengine::TField* tick = table.FindField(std::string(kTickColumn)))
-    tick->SetAsBoolean(record.Value(kTickColumn) != "False");
-  const auto columns = ImportableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (fields[i] == nullptr || columns[i].Kind == ColumnKind::YesNo) continue;
-    const std::string& value = record.Value(columns[i].Name);
-    if (!value.empty()) fields[i]->SetAsString(value);
-  }
-  table.Post();
-}
-
 }  // namespace
 
 int ImportRecords(Tdm& dm, ImportSource& source, const ColumnMapping& mapping,
                   const std::string& today, const platform::ProgressCallback& progress) {
-  AppendOnlyTable table;
-  table.Connection = &dm.conn;
-  table.Open();
-  const std::vector<dbengine::TField*> fields = TargetFields(mapping, table);
+  RecordInsert insert(dm.conn, mapping, today);
   source.SetValueLimit(LongestValueBytes(mapping));
-
   int imported = 0;
-  // All records or none. Made after the table, so that on a failure the table lets go of the
-  // rows it holds before the rollback takes them back.
+  // All records or none.
   dbengine::TScopedTransaction transaction(dm.conn);
-  try {
-    while (const std::optional<SourceRow> row = source.Next()) {
-      const AddressRecord record = mapping.Apply(*row, source.RowNoun());
-      try {
-        AppendRecord(table, record, fields, today);
-      } catch (const platform::ECancelled&) {
-        throw;
-      } catch (const platform::Exception& e) {
-        throw EImportError(
-            std::string(source.RowNoun()) + " " + std::to_string(row->Number) + ": " + e.what(),
-            row->Number);
-      }
-      if (++imported % kRecordsHeld == 0) {
-        table.Refresh();
-        platform::ReportProgress(progress, static_cast<std::uint64_t>(imported), 0);
-      }
+  while (const std::optional<SourceRow> row = source.Next()) {
+    const AddressRecord record = mapping.Apply(*row, source.RowNoun());
+    try {
+      insert.Store(record);
+    } catch (const platform::ECancelled&) {
+      throw;
+    } catch (const platform::Exception& e) {
+      throw EImportError(
+          std::string(source.RowNoun()) + " " + std::to_string(row->Number) + ": " + e.what(),
+          row->Number);
     }
-  } catch (...) {
-    table.Close();
-    throw;
+    if (++imported % kRecordsPerReport == 0)
+      platform::ReportProgress(progress, static_cast<std::uint64_t>(imported), 0);
   }
   transaction.Commit();
   return imported;
