@@ -181,10 +181,10 @@ void TADOConnection::DefineFunction(const std::string& name, int argumentCount,
 }
 
 void TADOConnection::Register(TFunctionDefinition& definition) {
-  const int rc = sqlite3_create_function_v2(
-      FHandle, definition.Name.c_str(), definition.ArgumentCount,
-      SQLITE_UTF8 | SQLITE_DETERMINISTIC, &definition.Function, &CallFunction, nullptr, nullptr,
-      nullptr);
+  const int rc =
+      sqlite3_create_function_v2(FHandle, definition.Name.c_str(), definition.ArgumentCount,
+                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC, &definition.Function,
+                                 &CallFunction, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) ThrowSqliteError(FHandle, rc);
 }
 

@@ -12,8 +12,9 @@ namespace {
 
 // The rows of t as "n|s" lines, in rowid order.
 std::string Rows(testing::DatabaseFixture& db) {
-  return db.Scalar("SELECT group_concat(ifnull(n, 'null') || '|' || ifnull(s, 'null'), ';') "
-                   "FROM (SELECT n, s FROM t ORDER BY rowid)");
+  return db.Scalar(
+      "SELECT group_concat(ifnull(n, 'null') || '|' || ifnull(s, 'null'), ';') "
+      "FROM (SELECT n, s FROM t ORDER BY rowid)");
 }
 
 // A compiled statement run again takes the values given since, every kind of them, and a run
