@@ -1,44 +1,51 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dbengine/parameters.h"
-
-struct sqlite3;
 
 namespace dbengine {
 
 class TADOConnection;
 class Statement;
 
-// One statement of the Jet dialect that does not read rows (an INSERT, an UPDATE, a DELETE), run
-// again and again with other values for its :name placeholders. With Prepared it is prepared
-// once and kept, so a long run of inserts (an import) costs one preparation; changing the text
-// or the connection's file prepares it anew.
+// One statement of the Jet dialect run for its effect, as often as needed, each time with the
+// values Parameters holds then. Prepared keeps the compiled statement between runs, so a loader
+// that changes the values and runs it again millions of times pays for the compilation once;
+// without it every Execute compiles the statement anew, as TADOConnection::Execute does.
 class TADOCommand {
  public:
   TADOCommand();
-  ~TADOCommand();
   TADOCommand(const TADOCommand&) = delete;
   TADOCommand& operator=(const TADOCommand&) = delete;
+  ~TADOCommand();
 
   TADOConnection* Connection = nullptr;
+  // The placeholders of CommandText, each null until given a value; a new text starts them
+  // afresh and drops the compiled statement.
+  TParameters Parameters;
   bool Prepared = false;
 
   const std::string& CommandText() const { return FCommandText; }
-  // The text, and Parameters made its placeholders, each null until given a value.
   void SetCommandText(const std::string& jetSql);
-  TParameters Parameters;
 
-  // Runs the statement with the parameters as they are now; answers the rows it changed.
-  int Execute();
+  // Runs the statement once; a result set is read to its end and dropped. EDatabaseError when
+  // there is no open connection, and for whatever the statement fails with (a placeholder
+  // without a value among them).
+  void Execute();
+  // Drops the compiled statement; the connection does so when it closes.
+  void Unprepare();
 
  private:
+  Statement& PreparedStatement();
+
   std::string FCommandText;
   std::unique_ptr<Statement> FStatement;
-  sqlite3* FPreparedOn = nullptr;
+  TADOConnection* FPreparedOn = nullptr;
+  // For each of the statement's placeholders, in SQLite's numbering, the index in Parameters.
+  std::vector<int> FBindings;
 };
 
 }  // namespace dbengine

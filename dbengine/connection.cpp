@@ -4,6 +4,7 @@
 
 #include "dbengine/access/access_cache.h"
 #include "dbengine/access/access_file.h"
+#include "dbengine/command.h"
 #include "dbengine/connection_string.h"
 #include "dbengine/database_file.h"
 #include "dbengine/dataset.h"
@@ -39,6 +40,34 @@ void RunStatement(sqlite3* db, const std::string& sql, const TParameters* parame
   }
 }
 
+void SetResult(sqlite3_context* context, const TParamValue& value) {
+  switch (value.Kind()) {
+    case TParamValue::TKind::Null:
+      sqlite3_result_null(context);
+      break;
+    case TParamValue::TKind::Integer:
+      sqlite3_result_int64(context, value.Integer());
+      break;
+    case TParamValue::TKind::Float:
+      sqlite3_result_double(context, value.Float());
+      break;
+    case TParamValue::TKind::Text:
+      sqlite3_result_text64(context, value.Text().data(), value.Text().size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8);
+      break;
+  }
+}
+
+// Where SQLite calls a function defined on a connection.
+void CallFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+  const auto& function = *static_cast<const TSqlFunction*>(sqlite3_user_data(context));
+  try {
+    SetResult(context, function(TFunctionArguments(count, values)));
+  } catch (const std::exception& error) {
+    sqlite3_result_error(context, error.what(), -1);
+  }
+}
+
 }  // namespace
 
 TADOConnection::~TADOConnection() {
@@ -70,12 +99,14 @@ void TADOConnection::Open() {
     sqlite3_progress_handler(db, kStepsPerProgressReport, &TADOConnection::ProgressHandler, this);
     // SQLite reads the schema lazily; reading it now makes a damaged file fail here.
     RunStatement(db, "SELECT count(*) FROM sqlite_master");
+    FHandle = db;
+    for (const auto& definition : FFunctions) Register(*definition);
   } catch (const EDatabaseError& error) {
+    FHandle = nullptr;
     sqlite3_close_v2(db);
     throw EDatabaseError("The file '" + path + "' cannot be opened as a database: " + error.what(),
                          error.ErrorCode);
   }
-  FHandle = db;
   FReadOnly = !writable;
   FReadOnlyReason = access ? AccessChangeRefusal(path) : std::string();
 }
@@ -86,6 +117,8 @@ void TADOConnection::Close() {
   const std::vector<TDataSet*> dataSets = FDataSets;
   for (TDataSet* dataSet : dataSets) dataSet->Close();
   FDataSets.clear();
+  for (TADOCommand* command : FCommands) command->Unprepare();
+  FCommands.clear();
   sqlite3_close_v2(FHandle);  // an open transaction is rolled back
   FHandle = nullptr;
   FInTransaction = false;
@@ -133,9 +166,7 @@ void TADOConnection::Run(const std::string& jetSql, const TParameters* parameter
   try {
     RunStatement(FHandle, TranslateJetSql(jetSql), parameters);
   } catch (const EDatabaseError& error) {
-    if ((error.ErrorCode & 0xff) == SQLITE_READONLY && !FReadOnlyReason.empty())
-      throw EDatabaseError(FReadOnlyReason, error.ErrorCode);
-    throw;
+    ThrowStatementError(error);
   }
 }
 
@@ -153,6 +184,36 @@ TProgressScope::TProgressScope(TADOConnection& connection, platform::ProgressCal
 
 TProgressScope::~TProgressScope() {
   FConnection.OnProgress = std::move(FPrevious);
+}
+
+void TADOConnection::ThrowStatementError(const EDatabaseError& error) const {
+  if ((error.ErrorCode & 0xff) == SQLITE_READONLY && !FReadOnlyReason.empty())
+    throw EDatabaseError(FReadOnlyReason, error.ErrorCode);
+  throw error;
+}
+
+void TADOConnection::DefineFunction(const std::string& name, int argumentCount,
+                                    TSqlFunction function) {
+  FFunctions.push_back(std::make_unique<TFunctionDefinition>(
+      TFunctionDefinition{name, argumentCount, std::move(function)}));
+  if (Connected()) Register(*FFunctions.back());
+}
+
+void TADOConnection::Register(TFunctionDefinition& definition) {
+  const int rc =
+      sqlite3_create_function_v2(FHandle, definition.Name.c_str(), definition.ArgumentCount,
+                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC, &definition.Function,
+                                 &CallFunction, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) ThrowSqliteError(FHandle, rc);
+}
+
+void TADOConnection::AttachCommand(TADOCommand* command) {
+  if (std::find(FCommands.begin(), FCommands.end(), command) == FCommands.end())
+    FCommands.push_back(command);
+}
+
+void TADOConnection::DetachCommand(TADOCommand* command) {
+  FCommands.erase(std::remove(FCommands.begin(), FCommands.end(), command), FCommands.end());
 }
 
 void TADOConnection::AttachDataSet(TDataSet* dataSet) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dbengine/sql_function.h"
 #include "dbengine/types.h"
 #include "platform/progress.h"
 
@@ -11,6 +13,8 @@ struct sqlite3;
 
 namespace dbengine {
 
+class EDatabaseError;
+class TADOCommand;
 class TDataSet;
 class TParameters;
 
@@ -60,6 +64,11 @@ class TADOConnection {
   // it ran in is rolled back.
   platform::ProgressCallback OnProgress;
 
+  // Makes `function` callable by `name` with `argumentCount` arguments in every statement on this
+  // connection, from now on and after every later Open. A function gives the same answer for
+  // the same arguments (SQLite may call it once for equal calls).
+  void DefineFunction(const std::string& name, int argumentCount, TSqlFunction function);
+
   // Changes whenever the file's data may have changed: a write through this connection, or a
   // commit by another one. Equal stamps mean rows read in between are still what the file holds.
   struct TChangeStamp {
@@ -74,10 +83,22 @@ class TADOConnection {
   sqlite3* Handle() const { return FHandle; }
   void AttachDataSet(TDataSet* dataSet);
   void DetachDataSet(TDataSet* dataSet);
+  // The commands whose compiled statements must go when the connection closes.
+  void AttachCommand(TADOCommand* command);
+  void DetachCommand(TADOCommand* command);
+  void RequireOpen() const;
+  // Throws the error a statement on this connection failed with, in the words of the connection's
+  // own reason when it is a change refused on a file served read-only (ReadOnlyReason).
+  [[noreturn]] void ThrowStatementError(const EDatabaseError& error) const;
 
  private:
-  void RequireOpen() const;
+  struct TFunctionDefinition {
+    std::string Name;
+    int ArgumentCount;
+    TSqlFunction Function;
+  };
   void Run(const std::string& jetSql, const TParameters* parameters);
+  void Register(TFunctionDefinition& definition);
 
   static int ProgressHandler(void* connection);
 
@@ -87,6 +108,8 @@ class TADOConnection {
   std::string FReadOnlyReason;
   bool FInTransaction = false;
   std::vector<TDataSet*> FDataSets;
+  std::vector<TADOCommand*> FCommands;
+  std::vector<std::unique_ptr<TFunctionDefinition>> FFunctions;
 };
 
 // Puts a progress callback on the connection for as long as it is in scope, and the one before

@@ -124,6 +124,10 @@ void Statement::Bind(int index, const CellView& value) {
   }
 }
 
+void Statement::Bind(int index, const TParamValue& value) {
+  BindValue(FHandle, index, value);
+}
+
 void Statement::Bind(const TParameters& parameters) {
   const int count = sqlite3_bind_parameter_count(FHandle);
   for (int index = 1; index <= count; ++index) {

@@ -14,6 +14,7 @@
 
 namespace dbengine {
 
+class TParamValue;
 class TParameters;
 
 // Throws EDatabaseError with SQLite's code and a text for the user (a write to a read-only file
@@ -44,6 +45,7 @@ class Statement {
   // Ready to run again from the start; the bindings stay.
   void Reset();
   void Bind(int index, const CellView& value);
+  void Bind(int index, const TParamValue& value);
   void BindInteger(int index, std::int64_t value);
   // Binds each :name placeholder to the parameter of that name. A placeholder without one is an
   // error, so that a misspelt name never quietly reads as null.

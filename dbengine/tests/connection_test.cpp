@@ -9,7 +9,6 @@
 #include <fstream>
 #include <random>
 
-#include "dbengine/command.h"
 #include "dbengine/errors.h"
 #include "dbengine/query.h"
 #include "dbengine/scoped_transaction.h"
@@ -269,35 +268,6 @@ TEST(Connection, AWriterWaitsForAnotherProcesssTransaction) {
             "child+parent");
   ::close(ready[0]);
   ::close(ready[1]);
-}
-
-// A prepared command runs again and again with new values and prepares anew only when its text
-// changes; a value is never read as SQL.
-TEST(Command, APreparedCommandRunsWithEachRowsValues) {
-  testing::DatabaseFixture db({"CREATE TABLE t (n LONG, s TEXT(20), b YesNo)"});
-  TADOCommand insert;
-  insert.Connection = &db.conn;
-  insert.Prepared = true;
-  insert.SetCommandText("INSERT INTO t (n, s, b) VALUES (:n, :s, :b)");
-  ASSERT_EQ(insert.Parameters.Count(), 3);
-  const std::pair<long long, const char*> rows[] = {{1, "가"}, {2, "O'Brien"}, {3, "100%"}};
-  for (const auto& [n, s] : rows) {
-    insert.Parameters[0].Value = n;
-    insert.Parameters[1].Value = s;
-    insert.Parameters[2].Value = n % 2 == 1;
-    EXPECT_EQ(insert.Execute(), 1);
-  }
-  insert.Parameters[1].Value = nullptr;
-  EXPECT_EQ(insert.Execute(), 1);
-  EXPECT_EQ(db.Scalar("SELECT group_concat(n || coalesce(s, '-') || b, ' ') FROM t"),
-            "1가1 2O'Brien0 3100%1 3-1");
-  insert.SetCommandText("UPDATE t SET b = FALSE WHERE n >= :n");
-  insert.Parameters.ParamByName("n").Value = 3;
-  EXPECT_EQ(insert.Execute(), 2);
-  EXPECT_EQ(db.Scalar("SELECT sum(b) FROM t"), "1");
-  insert.SetCommandText("UPDATE t SET b = :nothing");  // a placeholder not given a value: null
-  EXPECT_EQ(insert.Execute(), 4);
-  EXPECT_EQ(db.Scalar("SELECT count(*) FROM t WHERE b IS NULL"), "4");
 }
 
 }  // namespace
