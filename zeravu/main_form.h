@@ -4,7 +4,7 @@
 #include <string>
 
 #include "addressbook/data_module.h"
-#include "addressbook/deleted_records.h"
+#include "addressbook/record_history.h"
 #include "addressbook/groups.h"
 #include "addressbook/record_list.h"
 #include "dbengine/data_source.h"
@@ -189,7 +189,7 @@ class TFMain : public ui::TForm {
     TFMain& FForm;
   };
   TListWatch FListWatch{*this};
-  addressbook::DeletedRecords FDeleted{dm};
+  addressbook::RecordHistory FHistory{dm};
   std::vector<addressbook::Group> FGroupList;  // the groups in cbGroup, after "전체"
   addressbook::GroupChoice FGroupChoice;
   bool FFindIndexAsked = false;

@@ -10,11 +10,11 @@ namespace zeravu {
 void TFMain::KeepDeletedRecord(dbengine::TDataSet& table) {
   const dbengine::TField* id = table.FindField("ID");
   if (id == nullptr || id->IsNull()) return;
-  FDeleted.Keep({std::stoll(id->AsString())});
+  FHistory.Keep({std::stoll(id->AsString())});
 }
 
 void TFMain::ShowUndeleteState() {
-  spbUndelete.SetEnabled(FDeleted.CanRestore());
+  spbUndelete.SetEnabled(FHistory.CanRestore());
 }
 
 void TFMain::spbDuplicatesClick() {
@@ -35,19 +35,19 @@ void TFMain::spbDuplicatesClick() {
   }
   FDuplicates.SetSets(std::move(sets));
   if (Screen.ShowModal(FDuplicates) != ui::mrOk) return;
-  FDeleted.Delete(FDuplicates.ToDelete());
+  FHistory.Delete(FDuplicates.ToDelete());
   dm.adoTblMember.Refresh();
 }
 
 void TFMain::spbUndeleteClick() {
   RequireOpenList();
-  if (!FDeleted.CanRestore()) {
+  if (!FHistory.CanRestore()) {
     Screen.MessageBox(this, "되살릴 자료가 없습니다.", "알림", ui::TMsgButtons::Ok,
                       ui::TMsgIcon::None);
     return;
   }
   StorePendingRecord();
-  FDeleted.RestoreLast();
+  FHistory.RestoreLast();
   dm.adoTblMember.Refresh();
 }
 

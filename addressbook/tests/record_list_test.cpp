@@ -1,8 +1,8 @@
 // Groups, the list's filter, and undoing deletions, on a database made as Zeravu makes one.
 #include <gtest/gtest.h>
 
-#include "addressbook/deleted_records.h"
 #include "addressbook/groups.h"
+#include "addressbook/record_history.h"
 #include "addressbook/record_list.h"
 #include "addressbook/tests/address_db_fixture.h"
 #include "dbengine/query.h"
@@ -150,7 +150,7 @@ TEST_F(RecordList, DeletionsAreUndoneLastFirst) {
   dm.conn.Execute("UPDATE addr_rec SET GID=7, SDATE='2020-01-02' WHERE 이름='나'");
   Reopen();
   const std::string before = Sheet();
-  DeletedRecords deleted(dm);
+  RecordHistory deleted(dm);
   EXPECT_FALSE(deleted.CanRestore());
   deleted.Delete({2, 3});
   deleted.Keep({4});
