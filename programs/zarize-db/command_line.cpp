@@ -5,8 +5,10 @@
 
 #include "addressbook/address_file.h"
 #include "addressbook/address_import.h"
+#include "addressbook/address_renewal.h"
 #include "addressbook/data_module.h"
 #include "addressbook/import_file.h"
+#include "addressbook/record_history.h"
 #include "platform/atomic_file.h"
 #include "platform/today.h"
 
@@ -36,6 +38,7 @@ struct TCommandLine {
   bool Force = false;
   bool Ticked = false;
   bool Label = false;
+  bool Apply = false;
   std::optional<std::string> Output;
   TextEncoding Encoding = TextEncoding::Detect;
 };
@@ -51,6 +54,7 @@ constexpr TCommandInfo kCommands[] = {
     {"import", 2, "import PATH FILE [--encoding=utf-8|cp949]"},
     {"export", 1, "export PATH [--ticked] [--label] [--output FILE]"},
     {"count", 1, "count PATH"},
+    {"renew", 2, "renew PATH POSTCODE-DB [--apply]"},
 };
 
 const TCommandInfo* FindCommand(const std::string& name) {
@@ -85,6 +89,8 @@ constexpr TOptionInfo kOptions[] = {
     {"--label", nullptr, "export", false,
      [](TCommandLine& l, const std::string&) { l.Label = true; }},
     {"--output", "-o", "export", true, [](TCommandLine& l, const std::string& v) { l.Output = v; }},
+    {"--apply", nullptr, "renew", false,
+     [](TCommandLine& l, const std::string&) { l.Apply = true; }},
 };
 
 const TOptionInfo* FindOption(const std::string& name) {
@@ -177,6 +183,45 @@ void RunExport(addressbook::Tdm& dm, const TCommandLine& line, std::ostream& out
   if (!out) throw EAddressFileError("standard output cannot be written");
 }
 
+// ID, name and the address as the record holds it, tab-separated.
+std::string RecordColumns(const addressbook::RenewalAddress& a) {
+  return std::to_string(a.Id) + '\t' + a.Name + '\t' + a.Postcode + '\t' + a.Address + '\t' +
+         a.Detail;
+}
+
+const char* Records(std::size_t count) {
+  return count == 1 ? " record" : " records";
+}
+
+void RunRenew(addressbook::Tdm& dm, const TCommandLine& line, std::ostream& out) {
+  const std::string& path = line.Operands[0];
+  addressbook::AddressRenewer renewer(line.Operands[1]);
+  OpenAddressDatabase(dm, path, AddressList::CheckOnly);
+  if (line.Apply && dm.conn.ReadOnly())
+    throw EAddressFileError(path + " is read-only; nothing was renewed");
+  const addressbook::RenewalPlan plan = PlanRenewal(dm.conn, renewer);
+  std::ostringstream report;
+  for (const addressbook::RenewalProposal& p : plan.Proposals)
+    report << "renew\t" << RecordColumns(p.Old) << '\t' << p.Postcode << '\t' << p.Address << '\t'
+           << p.Detail << '\n';
+  std::size_t ambiguous = 0;
+  for (const addressbook::UnsettledAddress& u : plan.Unsettled) {
+    const bool several = u.Why == addressbook::RenewalFailure::Ambiguous;
+    ambiguous += several;
+    report << (several ? "ambiguous\t" : "unknown\t") << RecordColumns(u.Old) << '\n';
+  }
+  const std::size_t unknown = plan.Unsettled.size() - ambiguous;
+  if (line.Apply && !plan.Proposals.empty()) {
+    addressbook::RecordHistory history(dm);
+    ApplyRenewal(history, dm.conn, plan.Proposals);
+  }
+  report << (line.Apply ? "renewed " : "to renew: ") << plan.Proposals.size()
+         << Records(plan.Proposals.size()) << "; ambiguous: " << ambiguous
+         << "; unknown: " << unknown
+         << (line.Apply ? "\n" : "; nothing was changed (--apply renews)\n");
+  out << report.str() << std::flush;
+}
+
 void Run(const TCommandLine& line, std::ostream& out) {
   addressbook::Tdm dm;
   const std::string& path = line.Operands[0];
@@ -187,6 +232,8 @@ void Run(const TCommandLine& line, std::ostream& out) {
     RunImport(dm, line, out);
   } else if (line.Command == "export") {
     RunExport(dm, line, out);
+  } else if (line.Command == "renew") {
+    RunRenew(dm, line, out);
   } else if (line.Command == "count") {
     OpenAddressDatabase(dm, path);
     const RecordCounts count = CountRecords(dm);
@@ -236,6 +283,20 @@ Keeps Zeravu's address databases (.mdb) from the command line.
 
   count PATH
       Prints the number of records and of ticked records.
+
+  renew PATH POSTCODE-DB [--apply]
+      Looks up, in the current postcode database POSTCODE-DB (road-name addresses, five-digit
+      postcodes), every record whose postcode has six digits or whose address is a lot
+      address (a 동, 리 or 가 and its lot number, in 주소 or at the start of 상세주소), as
+      Zeravu's "주소 정비" does. Where the database gives exactly one answer for the road and
+      building number or the lot, the record is to take its five-digit postcode and road
+      address, and 상세주소 loses the lot number it held. One line per record, tab-separated:
+        renew     ID 이름 우편번호 주소 상세주소  then the new 우편번호 주소 상세주소
+        ambiguous ID 이름 우편번호 주소 상세주소  (more than one answer)
+        unknown   ID 이름 우편번호 주소 상세주소  (no answer)
+      then a line of counts. Nothing is changed unless --apply is given, which changes every
+      record of a renew line in one transaction (all of them or none); the lines keep the old
+      values.
 
   -h, --help
       Prints this text.
