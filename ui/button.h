@@ -26,7 +26,8 @@ enum class TGlyph {
   Duplicates,
   Groups,
   CheckAll,
-  UncheckAll
+  UncheckAll,
+  Renew
 };
 
 // A flat speed button: a picture and a caption, never the keyboard focus.

@@ -19,6 +19,7 @@
 #include "zeravu/import_form_view.h"
 #include "zeravu/main_form.h"
 #include "zeravu/main_form_view.h"
+#include "zeravu/renewal_form_view.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct TZeravu {
   std::unique_ptr<zeravu::TFGroupsView> groupsView;
   std::unique_ptr<zeravu::TFDuplicatesView> duplicatesView;
   std::unique_ptr<zeravu::TFImportView> importView;
+  std::unique_ptr<zeravu::TFRenewalView> renewalView;
   std::unique_ptr<platform::InstanceLock> instance;
 };
 
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     program->duplicatesView =
         std::make_unique<zeravu::TFDuplicatesView>(screen, program->FMain.FDuplicates);
     program->importView = std::make_unique<zeravu::TFImportView>(screen, program->FMain.FImport);
+    program->renewalView = std::make_unique<zeravu::TFRenewalView>(screen, program->FMain.FRenewal);
     return program;
   });
 }

@@ -66,7 +66,8 @@ TFMain::TFMain(ui::Screen& screen, Tdm& dataModule, TFAddrInfoIn& entryForm,
       {&spbUndelete, "되살리기", ui::TGlyph::Undo, &TFMain::spbUndeleteClick},
       {&spbSelectAll, "모두 선택", ui::TGlyph::CheckAll, &TFMain::spbSelectAllClick},
       {&spbSelectNone, "모두 해제", ui::TGlyph::UncheckAll, &TFMain::spbSelectNoneClick},
-      {&spbGroups, "그룹 관리", ui::TGlyph::Groups, &TFMain::spbGroupsClick}};
+      {&spbGroups, "그룹 관리", ui::TGlyph::Groups, &TFMain::spbGroupsClick},
+      {&spbRenew, "주소 정비", ui::TGlyph::Renew, &TFMain::spbRenewClick}};
   for (const auto& [button, caption, glyph, handler] : tools) {
     button->SetCaption(caption);
     button->SetGlyph(glyph);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "addressbook/data_module.h"
-#include "addressbook/record_history.h"
 #include "addressbook/groups.h"
+#include "addressbook/record_history.h"
 #include "addressbook/record_list.h"
 #include "dbengine/data_source.h"
 #include "platform/profile_file.h"
@@ -26,6 +26,7 @@
 #include "zeravu/environment.h"
 #include "zeravu/groups_form.h"
 #include "zeravu/import_form.h"
+#include "zeravu/renewal_form.h"
 
 namespace ui {
 class Screen;
@@ -65,6 +66,7 @@ class TFMain : public ui::TForm {
   ui::TButton spbSelectAll{"spbSelectAll"};
   ui::TButton spbSelectNone{"spbSelectNone"};
   ui::TButton spbGroups{"spbGroups"};
+  ui::TButton spbRenew{"spbRenew"};
   // Record list and bottom bar
   dbengine::TDataSource wwDSMember;
   dbengine::TDataSource wwDSQry;
@@ -89,6 +91,7 @@ class TFMain : public ui::TForm {
   TFGroups FGroups{Screen, dm.conn};
   TFDuplicates FDuplicates{Screen};
   TFImport FImport{Screen};
+  TFRenewal FRenewal{Screen};
 
   // Start-up and end
   void FormCreate();
@@ -127,6 +130,10 @@ class TFMain : public ui::TForm {
   void spbDuplicatesClick();
   void spbUndeleteClick();
   void spbImportClick();
+  // "주소 정비": old addresses renewed through the current postcode database, DB/Zip/road.mdb
+  // beside the program.
+  void spbRenewClick();
+  std::string RoadDatabasePath() const;
 
   // Exports
   void spbExcelSaveAsClick();

@@ -30,12 +30,13 @@ TFMainView::TFMainView(WxScreen& screen, TFMain& form) : TFormView(screen, form,
   new TButtonView(*this, buttons, form.spbMDBSave, wxRect(200, 24, 107, 22));
   new TButtonView(*this, buttons, form.spbDesign, wxRect(309, 0, 105, 45));
   // The list's tools in the room right of them, in two rows like the described buttons.
-  new TButtonView(*this, buttons, form.spbImport, wxRect(418, 0, 96, 22));
-  new TButtonView(*this, buttons, form.spbDuplicates, wxRect(516, 0, 96, 22));
-  new TButtonView(*this, buttons, form.spbUndelete, wxRect(614, 0, 96, 22));
-  new TButtonView(*this, buttons, form.spbSelectAll, wxRect(418, 24, 96, 22));
-  new TButtonView(*this, buttons, form.spbSelectNone, wxRect(516, 24, 96, 22));
-  new TButtonView(*this, buttons, form.spbGroups, wxRect(614, 24, 96, 22));
+  new TButtonView(*this, buttons, form.spbImport, wxRect(418, 0, 84, 22));
+  new TButtonView(*this, buttons, form.spbDuplicates, wxRect(503, 0, 84, 22));
+  new TButtonView(*this, buttons, form.spbUndelete, wxRect(588, 0, 84, 22));
+  new TButtonView(*this, buttons, form.spbRenew, wxRect(673, 0, 86, 22));
+  new TButtonView(*this, buttons, form.spbSelectAll, wxRect(418, 24, 84, 22));
+  new TButtonView(*this, buttons, form.spbSelectNone, wxRect(503, 24, 84, 22));
+  new TButtonView(*this, buttons, form.spbGroups, wxRect(588, 24, 84, 22));
 
   auto* grid = new TwwDBGridView(*this, window, form.wwDBGMember, wxRect(0, 49, 762, 483));
 

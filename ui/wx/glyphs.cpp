@@ -44,6 +44,8 @@ wxArtID ArtFor(TGlyph glyph) {
       return wxART_TICK_MARK;
     case TGlyph::UncheckAll:
       return wxART_CROSS_MARK;
+    case TGlyph::Renew:
+      return wxART_REDO;
   }
   return {};
 }

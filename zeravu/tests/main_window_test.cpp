@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <filesystem>
+
+#include "addressbook/testing/road_database_fixture.h"
 #include "ui/wx/convert.h"
 #include "ui/wx/dbaware/db_grid_view.h"
 #include "ui/wx/tests/window_test_support.h"
@@ -15,6 +19,7 @@
 #include "zeravu/entry_form_view.h"
 #include "zeravu/groups_form_view.h"
 #include "zeravu/main_form_view.h"
+#include "zeravu/renewal_form_view.h"
 #include "zeravu/tests/zeravu_fixture.h"
 
 namespace zeravu::testing {
@@ -237,6 +242,34 @@ TEST(MainWindow, TheGroupDialogComesUpFromItsButton) {
   EXPECT_EQ(firstGroup, "친구");
   EXPECT_EQ(w.form->cbGroup.Items(),
             (std::vector<std::string>{"전체", "가족", "친구", "그룹 없음"}));
+}
+
+// "주소 정비" shows what it would change in its dialog, and changes it once the question is
+// answered.
+TEST(MainWindow, TheRenewalDialogComesUpFromItsButton) {
+  MainWindow w;
+  std::filesystem::create_directories(w.ExeDir() + "/DB/Zip");
+  addressbook::testing::BuildSmallRoadDatabase(w.dir, w.ExeDir() + "/DB/Zip/road.mdb");
+  w.wxDm.conn.Execute(
+      "UPDATE addr_rec SET 우편번호='110-030', 주소='서울 종로구 청운동', 상세주소='56 2층' "
+      "WHERE 이름='가'");
+  TFRenewalView renewalView(w.wx, w.form->FRenewal);
+  std::string proposed;
+  TModalDriver user(
+      {[&](wxDialog& d) {
+         auto* list = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("lstRenewal", &d));
+         if (list && list->GetNumberRows() > 0)
+           proposed = ui::wx::FromWx(list->GetCellValue(0, 5) + " " + list->GetCellValue(0, 6));
+         PressButton(d, "정비");
+       },
+       [](wxDialog& d) { PressButton(d, "확인"); },    // the question
+       [](wxDialog& d) { PressButton(d, "확인"); }});  // what was done
+  PressButton(*w.view->Window(), "주소 정비");
+  RunLoopUntil([&] { return user.AllPlayed(); });
+  ASSERT_TRUE(user.AllPlayed());
+  EXPECT_EQ(proposed, "03047 서울특별시 종로구 자하문로 116 (청운동)");
+  EXPECT_EQ(w.Stored("가", "우편번호"), "03047");
+  EXPECT_EQ(w.Stored("가", "상세주소"), "2층");
 }
 
 // The entry dialog's view, made after the main window as start-up makes it.
