@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "addressbook/data_module.h"
 #include "addressbook/groups.h"
 #include "addressbook/record_history.h"
 #include "addressbook/record_list.h"
+#include "dbengine/connection.h"
 #include "dbengine/data_source.h"
 #include "platform/profile_file.h"
 #include "ui/button.h"
@@ -200,6 +202,10 @@ class TFMain : public ui::TForm {
   std::vector<addressbook::Group> FGroupList;  // the groups in cbGroup, after "전체"
   addressbook::GroupChoice FGroupChoice;
   bool FFindIndexAsked = false;
+  // The count of all records and the state of the file it was read at: each keystroke of the
+  // find shows it, and counting a large list anew every time would cost more than the find.
+  int FTotalRecords = 0;
+  std::optional<dbengine::TADOConnection::TChangeStamp> FTotalStamp;
   bool FQuietFind = false;
 
   std::unique_ptr<platform::ProfileFile> FIniFile;

@@ -40,6 +40,7 @@ void TFMain::ResetListView() {
   FQuietFind = false;
   FGroupChoice = {};
   FFindIndexAsked = false;
+  FTotalStamp.reset();
   dm.adoTblMember.SetFilter("");
   wwDBGMember.SetSortMark(-1, false);
 }
@@ -47,6 +48,7 @@ void TFMain::ResetListView() {
 void TFMain::ListOpened() {
   // The order of IndexFieldNames, as every open gives it, whatever the last list was sorted by.
   if (!dm.adoTblMember.Sort().empty()) dm.adoTblMember.SetSort("");
+  FTotalStamp.reset();  // the stamps of another connection say nothing of this one
   ReadGroupChoices();
   ShowRecordCounts();
 }
@@ -130,10 +132,14 @@ void TFMain::ShowRecordCounts() {
     return;
   }
   const int shown = table.RecordCount();
+  const dbengine::TADOConnection::TChangeStamp stamp = dm.conn.ChangeStamp();
+  if (!table.Filter().empty() && FTotalStamp != stamp) {
+    FTotalRecords = addressbook::TotalRecords(dm.conn);
+    FTotalStamp = stamp;
+  }
   // A new record not yet stored is one of all the records too.
-  const int all = table.Filter().empty()
-                      ? shown
-                      : addressbook::TotalRecords(dm.conn) + (table.State() == dbengine::dsInsert);
+  const int all =
+      table.Filter().empty() ? shown : FTotalRecords + (table.State() == dbengine::dsInsert);
   StatusBar1.SetPanelText(2, addressbook::CountText(shown) + " / " + addressbook::CountText(all));
 }
 
