@@ -5,6 +5,9 @@
 
 #include "addressbook/data_module.h"
 #include "addressbook/new_database.h"
+#include "dbengine/access/access_cache.h"
+#include "dbengine/access/access_file.h"
+#include "dbengine/errors.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/launch_token.h"
@@ -291,6 +294,7 @@ void TFMain::spbDBOpenClick() {
   OD.Title = "자료열기";
   OD.InitialDir = FIniFile->ReadString("ZERAVU", "DBOPENDIR", FAddrDirPath);
   if (!OD.Execute(Screen)) return;
+  if (!ConvertAccessFileFirst(OD.FileName)) return;
   StorePendingRecord();
   dm.adoTblMember.SetActive(false);
   dm.CloseDB();
@@ -305,7 +309,22 @@ void TFMain::spbDBOpenClick() {
   }
 }
 
+bool TFMain::ConvertAccessFileFirst(const std::string& path) {
+  if (!dbengine::IsAccessFile(path)) return true;
+  try {
+    Screen.RunWithProgress(this, "자료열기", [&](const platform::ProgressCallback& progress) {
+      dbengine::UpToDateAccessCopy(path, dm.conn.AccessReader, progress);
+    });
+  } catch (const platform::ECancelled&) {
+    return false;
+  } catch (const dbengine::EDatabaseError&) {
+    // The open that follows meets the same fault and says so as every failed open does.
+  }
+  return true;
+}
+
 void TFMain::OpenDBFromArgs() {
+  if (!ConvertAccessFileFirst(CurrentDatabasePath())) return;
   dm.adoTblMember.SetActive(false);
   dm.CloseDB();
   if (!dm.OpenDB(CurrentDatabasePath(), FDBFile)) {

@@ -165,6 +165,9 @@ class TFMain : public ui::TForm {
 
  private:
   void MakeDataFolders();
+  // A genuine Access file is converted before the open list closes, behind the progress dialog:
+  // false when the user cancelled, and the list stays as it was.
+  bool ConvertAccessFileFirst(const std::string& path);
 
   // The list's view around opening a database: before the table opens, no find, no group and no
   // filter (the new file may lack what the old one's filter named); after, its groups and counts.

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/cp949.h"
+#include "platform/testing/scoped_env.h"
 #include "zeravu/tests/list_fixture.h"
 
 namespace zeravu::testing {
@@ -244,6 +246,24 @@ TEST_F(ToolFlows, VCardFilesOfEachVersionImport) {
             std::vector<std::string>{"홍길동"});
   EXPECT_EQ(Stored("회사='주식회사 가나다, 본사' AND 부서='인사팀 채용파트'"),
             std::vector<std::string>{"김영희"});
+}
+
+// A genuine Access file is converted behind the progress dialog before the open list closes; a
+// cancel there leaves the list open as it was.
+TEST_F(ToolFlows, CancellingTheConversionOfAnAccessFileKeepsTheOpenList) {
+  TFMain& form = StartOn({{"가"}, {"나"}});
+  platform::testing::ScopedEnv cache{"XDG_CACHE_HOME", dir.Path("cache")};
+  const std::string old =
+      dir.Write("old.mdb", std::string("\0\x01\0\0Standard Jet DB\0", 20) + "pages");
+  const std::string reader = dir.Write("reader.sh", "#!/bin/sh\nsleep 30\n");
+  std::filesystem::permissions(reader, std::filesystem::perms::owner_all);
+  dm.conn.AccessReader = reader;
+  screen.ExpectFileDialog("자료열기", std::optional<std::string>(old));
+  screen.CancelProgress("자료열기");
+  form.spbDBOpenClick();
+  EXPECT_EQ(screen.ProgressRuns().back().Title, "자료열기");
+  EXPECT_EQ(ShownNames(), (std::vector<std::string>{"가", "나"}));
+  EXPECT_EQ(form.StatusBar1.PanelText(1), "list.mdb");
 }
 
 }  // namespace
