@@ -5,30 +5,18 @@
 
 namespace zeravu {
 
-TFDuplicates::TFDuplicates(ui::Screen& screen) : ui::TForm("TFDuplicates"), FScreen(screen) {
-  SetCaption("중복 찾기");
-  FormStyle = ui::TFormStyle::StayOnTop;
-  Position = ui::TPosition::MainFormCenter;
+TFDuplicates::TFDuplicates(ui::Screen& screen)
+    : TListDialog(screen, "TFDuplicates", "중복 찾기", "삭제") {
   ClientWidth = 700;
-  ClientHeight = 420;
-  Color = ui::clFormBlue;
-
   lblHelp.SetCaption("같은 사람으로 보이는 자료입니다. 묶음마다 남길 자료를 누르십시오.");
-  lstDuplicates.SetColumns({{"남김", 4, true},
-                            {"묶음", 4, false},
-                            {"이름", 10, false},
-                            {"우편번호", 7, false},
-                            {"주소", 30, false},
-                            {"상세주소", 14, false},
-                            {"회사", 12, false},
-                            {"전화", 13, false}});
-  lstDuplicates.OnClickCell = [this](int row, int col) { lstDuplicatesClickCell(row, col); };
-  bbnDelete.SetCaption("삭제");
-  bbnDelete.SetGlyph(ui::TGlyph::Ok);
-  bbnDelete.OnClick = [this] { bbnDeleteClick(); };
-  bbnCancel.SetCaption("취소");
-  bbnCancel.SetGlyph(ui::TGlyph::Cancel);
-  bbnCancel.OnClick = [this] { bbnCancelClick(); };
+  lstRecords.SetColumns({{"남김", 4, true},
+                         {"묶음", 4, false},
+                         {"이름", 10, false},
+                         {"우편번호", 7, false},
+                         {"주소", 30, false},
+                         {"상세주소", 14, false},
+                         {"회사", 12, false},
+                         {"전화", 13, false}});
 }
 
 void TFDuplicates::SetSets(std::vector<std::vector<addressbook::DuplicateRecord>> sets) {
@@ -40,7 +28,7 @@ void TFDuplicates::SetSets(std::vector<std::vector<addressbook::DuplicateRecord>
       FRows.push_back({set, std::move(record)});
   }
   ShowRows();
-  lstDuplicates.SetRow(FRows.empty() ? -1 : 0);
+  lstRecords.SetRow(FRows.empty() ? -1 : 0);
 }
 
 void TFDuplicates::ShowRows() {
@@ -51,7 +39,7 @@ void TFDuplicates::ShowRows() {
                     r.Postcode, r.Address, r.Detail, r.Company,
                     r.Mobile.empty() ? r.Phone : r.Mobile});
   }
-  lstDuplicates.SetRows(std::move(rows));
+  lstRecords.SetRows(std::move(rows));
 }
 
 std::vector<std::int64_t> TFDuplicates::ToDelete() const {
@@ -61,25 +49,18 @@ std::vector<std::int64_t> TFDuplicates::ToDelete() const {
   return ids;
 }
 
-void TFDuplicates::lstDuplicatesClickCell(int row, int) {
+void TFDuplicates::lstRecordsClickCell(int row, int) {
   if (row < 0 || row >= static_cast<int>(FRows.size())) return;
   const TRow& clicked = FRows[static_cast<std::size_t>(row)];
   FKept[clicked.Set] = clicked.Record.Id;
   ShowRows();
 }
 
-void TFDuplicates::bbnDeleteClick() {
+std::string TFDuplicates::Question() const {
   const std::size_t count = ToDelete().size();
-  const std::string question =
-      "남기지 않은 자료 " + addressbook::CountText(static_cast<long long>(count)) +
-      "건을 삭제하시겠습니까?\n삭제한 자료는 '되살리기'로 되살릴 수 있습니다.";
-  if (FScreen.MessageBox(this, question, "주의", ui::TMsgButtons::OkCancel,
-                         ui::TMsgIcon::Warning) == ui::mrOk)
-    SetModalResult(ui::mrOk);
-}
-
-void TFDuplicates::bbnCancelClick() {
-  SetModalResult(ui::mrCancel);
+  if (count == 0) return "";
+  return "남기지 않은 자료 " + addressbook::CountText(static_cast<long long>(count)) +
+         "건을 삭제하시겠습니까?\n삭제한 자료는 '되살리기'로 되살릴 수 있습니다.";
 }
 
 }  // namespace zeravu

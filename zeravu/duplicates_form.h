@@ -4,37 +4,25 @@
 #include <vector>
 
 #include "addressbook/duplicates.h"
-#include "ui/button.h"
-#include "ui/form.h"
-#include "ui/label.h"
-#include "ui/list_grid.h"
-
-namespace ui {
-class Screen;
-}
+#include "zeravu/list_dialog.h"
 
 namespace zeravu {
 
 // The sets of probable duplicates, one row per record, each set's rows together; in each set one
-// record is marked to be kept (the first, until the user clicks another). "삭제" asks first and
-// closes with mrOk: the main window then deletes every record not kept.
-class TFDuplicates : public ui::TForm {
+// record is marked to be kept (the first, until the user clicks another). "삭제" asks first; the
+// main window then deletes every record not kept.
+class TFDuplicates : public TListDialog {
  public:
   explicit TFDuplicates(ui::Screen& screen);
-
-  ui::TLabel lblHelp{"lblHelp"};
-  ui::TListGrid lstDuplicates{"lstDuplicates"};
-  ui::TButton bbnDelete{"bbnDelete"};
-  ui::TButton bbnCancel{"bbnCancel"};
 
   void SetSets(std::vector<std::vector<addressbook::DuplicateRecord>> sets);
   // The IDs of every record not kept, in the order of the list.
   std::vector<std::int64_t> ToDelete() const;
 
+ protected:
+  std::string Question() const override;
   // A click anywhere on a record's row keeps that record of its set instead.
-  void lstDuplicatesClickCell(int row, int col);
-  void bbnDeleteClick();
-  void bbnCancelClick();
+  void lstRecordsClickCell(int row, int col) override;
 
  private:
   struct TRow {
@@ -43,7 +31,6 @@ class TFDuplicates : public ui::TForm {
   };
   void ShowRows();
 
-  ui::Screen& FScreen;
   std::vector<TRow> FRows;
   std::vector<std::int64_t> FKept;  // per set
 };

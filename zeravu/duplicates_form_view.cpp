@@ -7,7 +7,7 @@ namespace zeravu {
 
 TFDuplicatesView::TFDuplicatesView(ui::wx::WxScreen& screen, TFDuplicates& form)
     : TFormView(screen, form, TKind::Dialog) {
-  LayOutListDialog(*this, form.lblHelp, form.lstDuplicates, form.bbnDelete, form.bbnCancel);
+  LayOutListDialog(*this, form.lblHelp, form.lstRecords, form.bbnOK, form.bbnCancel);
 }
 
 }  // namespace zeravu

@@ -7,7 +7,7 @@ namespace zeravu {
 
 TFRenewalView::TFRenewalView(ui::wx::WxScreen& screen, TFRenewal& form)
     : TFormView(screen, form, TKind::Dialog) {
-  LayOutListDialog(*this, form.lblHelp, form.lstRenewal, form.bbnRenew, form.bbnCancel);
+  LayOutListDialog(*this, form.lblHelp, form.lstRecords, form.bbnOK, form.bbnCancel);
 }
 
 }  // namespace zeravu

@@ -209,11 +209,11 @@ void Duplicates(benchmark::State& state) {
   const TSide ours = {
       [&] {
         zeravu.main.spbDuplicatesClick();
-        return static_cast<std::size_t>(zeravu.main.FDuplicates.lstDuplicates.RowCount());
+        return static_cast<std::size_t>(zeravu.main.FDuplicates.lstRecords.RowCount());
       },
       [&] {
         zeravu.screen.ExpectModal("중복 찾기", [&](ui::TForm&) {
-          sets = static_cast<std::size_t>(zeravu.main.FDuplicates.lstDuplicates.RowCount());
+          sets = static_cast<std::size_t>(zeravu.main.FDuplicates.lstRecords.RowCount());
           return ui::mrCancel;
         });
       }};

@@ -257,7 +257,7 @@ TEST(MainWindow, TheRenewalDialogComesUpFromItsButton) {
   std::string proposed;
   TModalDriver user(
       {[&](wxDialog& d) {
-         auto* list = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("lstRenewal", &d));
+         auto* list = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("lstRecords", &d));
          if (list && list->GetNumberRows() > 0)
            proposed = ui::wx::FromWx(list->GetCellValue(0, 5) + " " + list->GetCellValue(0, 6));
          PressButton(d, "정비");

@@ -60,10 +60,10 @@ TEST_F(RenewalFlows, OnlyConfirmedAnswersChangeAndTheyCanBeUndone) {
   TFRenewal& dialog = form.FRenewal;
   screen.ExpectModal("주소 정비", [&](ui::TForm&) {
     std::vector<std::string> rows;
-    for (int row = 0; row < dialog.lstRenewal.RowCount(); ++row)
-      rows.push_back(dialog.lstRenewal.Cell(row, 0) + "|" + dialog.lstRenewal.Cell(row, 1) + "|" +
-                     dialog.lstRenewal.Cell(row, 5) + "|" + dialog.lstRenewal.Cell(row, 6) + "|" +
-                     dialog.lstRenewal.Cell(row, 7));
+    for (int row = 0; row < dialog.lstRecords.RowCount(); ++row)
+      rows.push_back(dialog.lstRecords.Cell(row, 0) + "|" + dialog.lstRecords.Cell(row, 1) + "|" +
+                     dialog.lstRecords.Cell(row, 5) + "|" + dialog.lstRecords.Cell(row, 6) + "|" +
+                     dialog.lstRecords.Cell(row, 7));
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "True|가|03047|서울특별시 종로구 자하문로 116 (청운동)|2층",
                         "True|마|03046|서울특별시 종로구 자하문로33길 15 (청운동, "
@@ -75,15 +75,15 @@ TEST_F(RenewalFlows, OnlyConfirmedAnswersChangeAndTheyCanBeUndone) {
               "새 주소가 하나로 정해진 자료 2건, 정하지 못한 자료 2건입니다. 정비하지 않을 "
               "자료는 누르십시오.");
     ExpectQuestion(2, ui::mrCancel);
-    dialog.bbnRenew.Click();
+    dialog.bbnOK.Click();
     EXPECT_EQ(dialog.ModalResult(), ui::mrNone);
     EXPECT_EQ(Addresses(), before);
-    dialog.lstRenewal.ClickCell(1, 3);  // 마 stays as it is
-    dialog.lstRenewal.ClickCell(2, 3);  // an unsettled record has nothing to tick
-    EXPECT_EQ(dialog.lstRenewal.Cell(1, 0), "");
-    EXPECT_EQ(dialog.lstRenewal.Cell(2, 0), "");
+    dialog.lstRecords.ClickCell(1, 3);  // 마 stays as it is
+    dialog.lstRecords.ClickCell(2, 3);  // an unsettled record has nothing to tick
+    EXPECT_EQ(dialog.lstRecords.Cell(1, 0), "");
+    EXPECT_EQ(dialog.lstRecords.Cell(2, 0), "");
     ExpectQuestion(1, ui::mrOk);
-    dialog.bbnRenew.Click();
+    dialog.bbnOK.Click();
     screen.ExpectMessageBox("1건의 주소를 정비했습니다.", "알림", TMsgButtons::Ok,
                             TMsgIcon::Information);
     return dialog.ModalResult();
@@ -117,7 +117,7 @@ TEST_F(RenewalFlows, ACancelAnywhereChangesNothing) {
 
   screen.ExpectModal("주소 정비", [&](ui::TForm& dialog) {
     ExpectQuestion(2, ui::mrOk);
-    form.FRenewal.bbnRenew.Click();
+    form.FRenewal.bbnOK.Click();
     screen.CancelProgress("주소 정비");  // while changing the records
     return dialog.ModalResult();
   });

@@ -42,22 +42,22 @@ TEST_F(ToolFlows, DuplicatesAreDeletedOnlyAfterTheQuestionAndComeBackWhole) {
   });
   TFDuplicates& dialog = form.FDuplicates;
   screen.ExpectModal("중복 찾기", [&](ui::TForm&) {
-    EXPECT_EQ(dialog.lstDuplicates.RowCount(), 6);
+    EXPECT_EQ(dialog.lstRecords.RowCount(), 6);
     std::vector<std::string> rows;
-    for (int row = 0; row < dialog.lstDuplicates.RowCount(); ++row)
-      rows.push_back(dialog.lstDuplicates.Cell(row, 0) + "|" + dialog.lstDuplicates.Cell(row, 1) +
-                     "|" + dialog.lstDuplicates.Cell(row, 2));
+    for (int row = 0; row < dialog.lstRecords.RowCount(); ++row)
+      rows.push_back(dialog.lstRecords.Cell(row, 0) + "|" + dialog.lstRecords.Cell(row, 1) + "|" +
+                     dialog.lstRecords.Cell(row, 2));
     EXPECT_EQ(rows, (std::vector<std::string>{"True|1|홍길동", "|1|홍 길동", "True|2|김영희",
                                               "|2|김영희", "True|3|박지성", "|3|박지성"}));
-    dialog.lstDuplicates.ClickCell(3, 4);  // keep the second 김영희, the one with a company
-    EXPECT_EQ(dialog.lstDuplicates.Cell(2, 0), "");
-    EXPECT_EQ(dialog.lstDuplicates.Cell(3, 0), "True");
+    dialog.lstRecords.ClickCell(3, 4);  // keep the second 김영희, the one with a company
+    EXPECT_EQ(dialog.lstRecords.Cell(2, 0), "");
+    EXPECT_EQ(dialog.lstRecords.Cell(3, 0), "True");
     ExpectDeleteQuestion(3, ui::mrCancel);
-    dialog.bbnDelete.Click();
+    dialog.bbnOK.Click();
     EXPECT_EQ(dialog.ModalResult(), ui::mrNone);
     EXPECT_EQ(Stored().size(), 9u);  // nothing yet
     ExpectDeleteQuestion(3, ui::mrOk);
-    dialog.bbnDelete.Click();
+    dialog.bbnOK.Click();
     return dialog.ModalResult();
   });
   EXPECT_FALSE(form.spbUndelete.Enabled());
