@@ -20,6 +20,7 @@ namespace {
 constexpr std::size_t kAddressCharacters = 255;
 constexpr std::size_t kDetailCharacters = 100;
 constexpr std::uint64_t kRecordsPerReport = 64;
+constexpr std::size_t kKnownQueries = 10000;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -89,6 +90,18 @@ std::string DetailWithoutNumber(const RenewalAddress& address) {
   return std::string(rest);
 }
 
+// What a query asks, as one text: two addresses with the same key have the same answers.
+std::string QueryKey(const postcodedb::TQuery& q) {
+  std::string key = std::to_string(static_cast<int>(q.Kind)) + "|" + q.SidoKey + "|" + q.Eupmyeon +
+                    "|" + q.Name + "|" + (q.Underground ? "u" : "") + (q.Mountain ? "m" : "");
+  for (const std::string& word : q.Sigungu) key.append("|").append(word);
+  if (q.Number) {
+    key.append("|").append(std::to_string(q.Number->Main));
+    if (q.Number->Sub) key.append("-").append(std::to_string(*q.Number->Sub));
+  }
+  return key;
+}
+
 }  // namespace
 
 bool IsSixDigitPostcode(std::string_view postcode) {
@@ -122,13 +135,15 @@ AddressRenewer::AddressRenewer(const std::string& postcodeDatabase)
 
 AddressRenewer::~AddressRenewer() = default;
 
-void AddressRenewer::Renew(const RenewalAddress& address, RenewalPlan& plan) {
-  const std::string text = QueryText(address);
+const AddressRenewer::TAnswers& AddressRenewer::AnswersFor(const std::string& text) {
   const postcodedb::TQuery query = postcodedb::ParseQuery(text);
+  const std::string key = QueryKey(query);
+  if (const auto known = FKnown.find(key); known != FKnown.end()) return known->second;
+  if (FKnown.size() >= kKnownQueries) FKnown.clear();
+  TAnswers answers;
   const bool lookedUp =
       (query.Kind == postcodedb::TQueryKind::Road || query.Kind == postcodedb::TQueryKind::Area) &&
       query.Number && postcodedb::SetRoadSearch(*FAnswers, text);
-  std::set<std::pair<std::string, std::string>> answers;
   if (lookedUp) {
     for (FAnswers->Open(); !FAnswers->Eof(); FAnswers->Next()) {
       std::string road = FAnswers->FieldByName("주소").AsString();
@@ -137,6 +152,11 @@ void AddressRenewer::Renew(const RenewalAddress& address, RenewalPlan& plan) {
     }
     FAnswers->Close();
   }
+  return FKnown.emplace(key, std::move(answers)).first->second;
+}
+
+void AddressRenewer::Renew(const RenewalAddress& address, RenewalPlan& plan) {
+  const TAnswers& answers = AnswersFor(QueryText(address));
   if (answers.size() > 1) {
     plan.Unsettled.push_back({address, RenewalFailure::Ambiguous});
     return;

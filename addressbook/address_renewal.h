@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,8 +74,14 @@ class AddressRenewer {
   void Renew(const RenewalAddress& address, RenewalPlan& plan);
 
  private:
+  using TAnswers = std::set<std::pair<std::string, std::string>>;  // postcode, road address
+  const TAnswers& AnswersFor(const std::string& text);
+
   std::unique_ptr<dbengine::TADOConnection> FDatabase;
   std::unique_ptr<dbengine::TADOQuery> FAnswers;
+  // The answers to the queries asked so far, by what the query asks (the records of one building
+  // differ only in their flats), so many of them cost one search; kept to a bounded number.
+  std::map<std::string, TAnswers> FKnown;
 };
 
 // Every record of the open address list that NeedsRenewal, looked up, in the order of their IDs.

@@ -67,6 +67,11 @@ TEST_F(AddressRenewal, ProposesOnlyWhereTheDatabaseGivesExactlyOneAnswer) {
        {"주소", "서울 종로구 자하문로"},
        {"상세주소", "1160"}},
       {{"이름", "자"}, {"주소", "부산 해운대구 청운동"}, {"상세주소", "56"}},
+      // The same building as 가's, another flat: the answer found once serves both.
+      {{"이름", "차"},
+       {"우편번호", "110030"},
+       {"주소", "서울 종로구 청운동"},
+       {"상세주소", "56번지 5층"}},
   };
   for (const Values& record : records) AddRecord(record);
 
@@ -80,6 +85,7 @@ TEST_F(AddressRenewal, ProposesOnlyWhereTheDatabaseGivesExactlyOneAnswer) {
                 "가: 03047 서울특별시 종로구 자하문로 116 (청운동) / 2층",
                 "나: 03046 서울특별시 종로구 자하문로33길 15 (청운동, 청운현대아파트) / 3동 201호",
                 "바: 03047 서울특별시 종로구 자하문로 116 (청운동) / 3층",
+                "차: 03047 서울특별시 종로구 자하문로 116 (청운동) / 5층",
             }));
   std::vector<std::string> unsettled;
   for (const UnsettledAddress& u : plan.Unsettled)
