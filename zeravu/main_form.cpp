@@ -118,7 +118,7 @@ TFMain::TFMain(ui::Screen& screen, Tdm& dataModule, TFAddrInfoIn& entryForm,
 
   StatusBar1.AddPanel(100, "데이터 베이스");
   StatusBar1.AddPanel(200, "...");
-  // Beyond the described two: how many records the list shows of how many.
+  // A third panel: how many records the list shows of how many.
   StatusBar1.AddPanel(160, "");
   FListWatch.SetDataSource(&wwDSMember);
 

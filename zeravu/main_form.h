@@ -183,7 +183,7 @@ class TFMain : public ui::TForm {
   void ShowRecordCounts();
   void TickShownRecords(bool tick);
   void PutIntoGroup(TFGroups::TPut put, std::optional<std::int64_t> group);
-  // What the list's own tools need: an open list, else the closed-dataset error as the described
+  // What the list's own tools need: an open list, else the closed-dataset error the other
   // buttons give.
   void RequireOpenList() const;
   void KeepDeletedRecord(dbengine::TDataSet& table);

@@ -1,5 +1,5 @@
-// The record list beyond the described window: the find box, the group selector and the group
-// dialog, sorting by a column, ticking every record shown, and the record counts.
+// The record list's own tools: the find box, the group selector and the group dialog, sorting
+// by a column, ticking every record shown, and the record counts.
 #include "addressbook/data_module.h"
 #include "addressbook/find_condition.h"
 #include "addressbook/find_index.h"

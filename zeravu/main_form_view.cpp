@@ -29,7 +29,7 @@ TFMainView::TFMainView(WxScreen& screen, TFMain& form) : TFormView(screen, form,
   new TButtonView(*this, buttons, form.spbMemberEdit, wxRect(101, 24, 96, 22));
   new TButtonView(*this, buttons, form.spbMDBSave, wxRect(200, 24, 107, 22));
   new TButtonView(*this, buttons, form.spbDesign, wxRect(309, 0, 105, 45));
-  // The list's tools in the room right of them, in two rows like the described buttons.
+  // The list's tools in the room right of them, in two rows like the buttons before them.
   new TButtonView(*this, buttons, form.spbImport, wxRect(418, 0, 84, 22));
   new TButtonView(*this, buttons, form.spbDuplicates, wxRect(503, 0, 84, 22));
   new TButtonView(*this, buttons, form.spbUndelete, wxRect(588, 0, 84, 22));
