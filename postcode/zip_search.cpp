@@ -164,38 +164,28 @@ void TFZipSearch::FormShow() {
 
 void TFZipSearch::sbDongClick() {
   const std::string typed = edIn.Text();
-  if (FRoadMode) {
-    RoadSearch(typed);
-    return;
-  }
   if (typed.empty()) {
-    FScreen.ShowMessage("동 이름을 입력해주셔야 합니다.");
+    FScreen.ShowMessage(FRoadMode ? "도로명이나 동 이름, 건물 이름을 입력해주셔야 합니다."
+                                  : "동 이름을 입력해주셔야 합니다.");
     return;
   }
   ADOT.Close();
   wwDS.SetDataSet(&DQ1);
   DQ1.Close();
   FHasRows = false;
-  DQ1.SQL.Clear();
-  DQ1.SQL.Add(kSearchStatement);
-  DQ1.Parameters.ParamByName("dong").Value = "%" + typed + "%";
+  if (!SetSearch(typed)) return;
   DQ1.Open();
   FHasRows = DQ1.RecordCount() > 0;
 }
 
-// Anything the query grammar reads; text that asks for nothing (blanks) lists nothing.
-void TFZipSearch::RoadSearch(const std::string& typed) {
-  if (typed.empty()) {
-    FScreen.ShowMessage("도로명이나 동 이름, 건물 이름을 입력해주셔야 합니다.");
-    return;
-  }
-  ADOT.Close();
-  wwDS.SetDataSet(&DQ1);
-  DQ1.Close();
-  FHasRows = false;
-  if (!postcodedb::SetRoadSearch(DQ1, typed)) return;
-  DQ1.Open();
-  FHasRows = DQ1.RecordCount() > 0;
+// The current database reads anything its query grammar reads (text that asks for nothing, as
+// blanks do, lists nothing); the six-digit one takes a part of a 읍/면/동's name.
+bool TFZipSearch::SetSearch(const std::string& typed) {
+  if (FRoadMode) return postcodedb::SetRoadSearch(DQ1, typed);
+  DQ1.SQL.Clear();
+  DQ1.SQL.Add(kSearchStatement);
+  DQ1.Parameters.ParamByName("dong").Value = "%" + typed + "%";
+  return true;
 }
 
 void TFZipSearch::spbAllClick() {

@@ -94,7 +94,8 @@ class TFZipSearch : public ui::TForm {
 
   // Opens the current postcode database and makes the form search it; false when it is none.
   bool OpenRoadDB(const std::string& path);
-  void RoadSearch(const std::string& typed);
+  // Sets DQ1 to the search for what was typed; false when the text asks for nothing.
+  bool SetSearch(const std::string& typed);
   bool FRoadMode = false;
 
   std::string FZipDBPath;

@@ -9,6 +9,7 @@
 #include "postcode/zip_search.h"
 #include "postcodedb/input_set.h"
 #include "postcodedb/road_database.h"
+#include "postcodedb/testing/building_file.h"
 #include "postcodedb/zip_database.h"
 #include "ui/event_guard.h"
 #include "ui/testing/scripted_screen.h"
@@ -21,18 +22,13 @@ using ui::testing::ScriptedScreen;
 using TRow = std::vector<std::string>;
 
 // Three buildings in the postal service's per-building layout.
-const std::string kBuildings =
-    "\xEF\xBB\xBF"
-    "우편번호|시도|시도영문|시군구|시군구영문|읍면|읍면영문|도로명코드|도로명|도로명영문|지하여부|"
-    "건물번호본번|건물번호부번|건물관리번호|다량배달처명|시군구용건물명|법정동코드|법정동명|리명|"
-    "행정동명|산여부|지번본번|읍면동일련번호|지번부번|구우편번호|우편번호일련번호\n"
-    "06101|서울특별시|Seoul|강남구|Gangnam-gu|||116804166798|학동로42길|Hakdong-ro 42-gil|0|55|5|"
-    "1168010800102620002007405|||1168010800|논현동||논현2동|0|262|01|2||\n"
+const std::string kBuildings = postcodedb::testing::BuildingFile(
+    std::string(postcodedb::testing::kHakdongBuilding) +
     "12501|경기도|Gyeonggi-do|양평군|Yangpyeong-gun|양서면|Yangseo-myeon|418303000001|양수로|"
     "Yangsu-ro|0|12|3|4183031021100450002000001||두물머리아파트|4183031021|양서면|양수리|양서면|0|"
     "45|01|2||\n"
     "04524|서울특별시|Seoul|중구|Jung-gu|||111404100001|세종대로|Sejong-daero|1|2|0|"
-    "1114010300100310000000001|시청우체국|시청역|1114010300|태평로1가||소공동|0|31|01|||\n";
+    "1114010300100310000000001|시청우체국|시청역|1114010300|태평로1가||소공동|0|31|01|||\n");
 
 const std::string kSixDigitList = "우편번호,주소,읍면동\n110-290,서울 종로구 인사동,인사동\n";
 

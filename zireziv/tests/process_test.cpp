@@ -23,6 +23,7 @@
 #include "platform/testing/unprivileged.h"
 #include "postcodedb/input_set.h"
 #include "postcodedb/road_database.h"
+#include "postcodedb/testing/building_file.h"
 #include "postcodedb/zip_database.h"
 
 namespace zireziv {
@@ -47,12 +48,7 @@ const std::string kZipList =
 
 // One building in the postal service's per-building layout, for the current postcode database.
 const std::string kBuilding =
-    "\xEF\xBB\xBF"
-    "우편번호|시도|시도영문|시군구|시군구영문|읍면|읍면영문|도로명코드|도로명|도로명영문|지하여부|"
-    "건물번호본번|건물번호부번|건물관리번호|다량배달처명|시군구용건물명|법정동코드|법정동명|리명|"
-    "행정동명|산여부|지번본번|읍면동일련번호|지번부번|구우편번호|우편번호일련번호\n"
-    "06101|서울특별시|Seoul|강남구|Gangnam-gu|||116804166798|학동로42길|Hakdong-ro 42-gil|0|55|5|"
-    "1168010800102620002007405|||1168010800|논현동||논현2동|0|262|01|2||\n";
+    postcodedb::testing::BuildingFile(postcodedb::testing::kHakdongBuilding);
 
 // Points in the window's client area, from its designed layout: Panel2 starts at 352.
 constexpr int kFirstRowX = 60, kFirstRowY = 66;  // in the grid, below its title row
