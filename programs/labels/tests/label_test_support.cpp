@@ -13,12 +13,14 @@
 namespace zarizelabels::testing {
 
 std::optional<std::string> RunToEnd(const std::string& program,
-                                    const std::vector<std::string>& arguments) {
+                                    const std::vector<std::string>& arguments,
+                                    std::chrono::seconds timeLimit) {
   platform::testing::ScratchDir scratch;
   try {
     platform::ChildProcess child(program, arguments,
                                  {.Environment = {}, .OutputFile = scratch.Path("output")});
-    for (int i = 0; i < 6000 && !child.ExitCode(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    while (!child.ExitCode() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (child.ExitCode() != 0) return std::nullopt;

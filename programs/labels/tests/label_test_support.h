@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,10 +9,11 @@
 // in it.
 namespace zarizelabels::testing {
 
-// Runs the program to its end (at most 60 s) and answers what it printed on both outputs, or
-// nothing when it could not start, ended with a code other than 0 or did not end in time.
+// Runs the program to its end and answers what it printed on both outputs, or nothing when it
+// could not start, ended with a code other than 0 or did not end in time.
 std::optional<std::string> RunToEnd(const std::string& program,
-                                    const std::vector<std::string>& arguments);
+                                    const std::vector<std::string>& arguments,
+                                    std::chrono::seconds timeLimit = std::chrono::seconds(60));
 
 // A word or a line of text where the PDF's first page places it, in points from its top left.
 struct TPdfText {
