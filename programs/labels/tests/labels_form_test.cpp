@@ -204,9 +204,6 @@ TEST_F(LabelsForm, EachWayZeravuCanEndIsToldApart) {
 TEST_F(LabelsForm, WhatKeepsGlabelsFromMakingTheSheetIsShownInABox) {
   const std::string handOff = kHeader + "1,서울,,,김,님\n";
   const std::string keys = "DESIGNOK=1\nDBOPENNAME=a.mdb\n";
-  TFAddressLabels& labels = Start();
-  labels.edtList.SetText(List("a.mdb"));
-
   places.Glabels = "no-such-glabels";
   TFAddressLabels& without = Start();
   without.edtList.SetText(List("a.mdb"));
@@ -222,10 +219,7 @@ TEST_F(LabelsForm, WhatKeepsGlabelsFromMakingTheSheetIsShownInABox) {
   places.Glabels = "glabels-3-batch";
   TFAddressLabels& noLayout = Start();
   noLayout.edtList.SetText(List("a.mdb"));
-  if (!MissingTools().empty()) {
-    (void)labels;
-    GTEST_SKIP() << MissingTools();
-  }
+  if (const std::string missing = MissingTools(); !missing.empty()) GTEST_SKIP() << missing;
   ExpectError("라벨 용지 양식이 없습니다:\n" + scratch.Path("program/labels/a4-3x7.glabels"));
   Click(noLayout.spbMake);
   WaitUntilIdle();
@@ -261,8 +255,8 @@ TEST_F(LabelsForm, TheListAndSheetOfferedFirst) {
   TFAddressLabels& first = Start();
   EXPECT_EQ(first.edtList.Text(), "");
   EXPECT_EQ(first.cbSheet.Items().size(), 6u);
-  EXPECT_EQ(first.cbSheet.Items().at(first.cbSheet.ItemIndex()),
-            "A4 3 × 7칸 (21칸, 63.5 × 38.1 mm)");
+  const int common = first.cbSheet.ItemIndex();
+  EXPECT_EQ(first.cbSheet.Items().at(common), "A4 3 × 7칸 (21칸, 63.5 × 38.1 mm)");
   EXPECT_EQ(Remembered("SHEET"), "<none>") << "showing the choice is not choosing";
 
   // The list Zeravu's data folder holds, when the remembered one is gone or the sheet unknown.
@@ -271,7 +265,7 @@ TEST_F(LabelsForm, TheListAndSheetOfferedFirst) {
   RememberBefore("SHEET", "a4-9x9");
   TFAddressLabels& second = Start();
   EXPECT_EQ(second.edtList.Text(), sample);
-  EXPECT_EQ(second.cbSheet.ItemIndex(), first.cbSheet.ItemIndex());
+  EXPECT_EQ(second.cbSheet.ItemIndex(), common);
 
   // A pick is kept; one that cannot be kept says so and stops nothing.
   second.cbSheet.SetItemIndex(0);
