@@ -1,4 +1,4 @@
-#include "programs/host/hand_off_text.h"
+#include "programs/host/hand_off_table.h"
 
 #include <gtest/gtest.h>
 
@@ -28,29 +28,6 @@ TEST(HandOffTable, EdgeCases) {
   EXPECT_EQ(HandOffTable(Cp949("우편번호,이름\n")), "우편번호 | 이름\n---------+-----\n");
   EXPECT_EQ(HandOffTable("a,b\nx,y,z\n"), "a | b\n--+---+--\nx | y | z\n");
   EXPECT_EQ(HandOffTable(""), "");
-}
-
-TEST(MergeText, ConvertsToUtf8AndQuotesOnlyValuesThatStartWithAQuote) {
-  const std::string file = Cp949(
-      "회사,이름\n"
-      "\"한빛\" 상사,윤지우\n"
-      "가나 \"다\",\"\n");
-  EXPECT_EQ(MergeText(file),
-            "회사,이름\n"
-            "\"\"\"한빛\"\" 상사\",윤지우\n"
-            "가나 \"다\",\"\"\"\"\n");
-}
-
-TEST(MergeText, DoublesEveryBackslashSoTheMergeDoesNotReadEscapes) {
-  // A won sign typed as a backslash, and text that looks like the merge's line-break escape.
-  const std::string file = Cp949(
-      "주소,상세주소\n"
-      "서울 a\\nb,\\\\서버\\\n"
-      "\"c:\\t\",x\n");
-  EXPECT_EQ(MergeText(file),
-            "주소,상세주소\n"
-            "서울 a\\\\nb,\\\\\\\\서버\\\\\n"
-            "\"\"\"c:\\\\t\"\"\",x\n");
 }
 
 TEST(DisplayWidth, CountsWideCharactersTwice) {

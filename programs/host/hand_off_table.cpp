@@ -1,35 +1,13 @@
-#include "programs/host/hand_off_text.h"
+#include "programs/host/hand_off_table.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/cp949.h"
+#include "addressbook/hand_off_text.h"
 
 namespace zarizehost {
 
 namespace {
-
-using TRows = std::vector<std::vector<std::string>>;
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  for (std::size_t start = 0;;) {
-    std::size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-// The lines of the file, each split at every comma; the last line end closes the last line.
-TRows Rows(std::string_view cp949) {
-  std::string text = platform::FromCp949(cp949);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  TRows rows;
-  if (text.empty()) return rows;
-  for (const std::string& line : Split(text, '\n')) rows.push_back(Split(line, ','));
-  return rows;
-}
 
 bool Wide(char32_t c) {
   return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
@@ -56,7 +34,7 @@ std::size_t DisplayWidth(std::string_view utf8) {
 }
 
 std::string HandOffTable(std::string_view cp949) {
-  const TRows rows = Rows(cp949);
+  const addressbook::THandOffRows rows = addressbook::HandOffRows(cp949);
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
     if (widths.size() < row.size()) widths.resize(row.size(), 0);
@@ -84,27 +62,6 @@ std::string HandOffTable(std::string_view cp949) {
     table += '\n';
   }
   return table;
-}
-
-std::string MergeText(std::string_view cp949) {
-  std::string text;
-  for (const auto& row : Rows(cp949)) {
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) text += ',';
-      const bool quoted = row[c].starts_with('"');
-      if (quoted) text += '"';
-      for (char ch : row[c]) {
-        // The merge reads "\n" and "\t" as a line break and a tab, and Korean keyboards type the
-        // won sign as a backslash: every backslash goes doubled so it prints as typed.
-        if (ch == '\\') text += '\\';
-        if (ch == '"' && quoted) text += '"';
-        text += ch;
-      }
-      if (quoted) text += '"';
-    }
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace zarizehost
