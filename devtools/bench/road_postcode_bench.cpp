@@ -1,7 +1,7 @@
 // The current postcode database at the size of the whole country: the genuine per-building slice
 // of the shared data folder (read at run time, never kept in the repository) scaled up by
 // renaming, built as zarize-postcode builds it, and searched through the lookup form beside raw
-// SQLite running the statement the form runs, on the same connection.
+// SQLite running the statement the form runs, with the same functions composing the addresses.
 //   ZARIZE_BENCH_ROAD_ROWS=<n>  how many buildings (default 640,000; --quick 40,000; the whole
 //                               country is 6,400,000)
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dbengine/jet_sql.h"
+#include "dbengine/sql_function.h"
 #include "devtools/bench/address_database.h"
 #include "devtools/bench/compare.h"
 #include "devtools/bench/raw_sqlite.h"
@@ -29,6 +30,7 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "postcode/zip_search.h"
+#include "postcodedb/answer_columns.h"
 #include "postcodedb/input_set.h"
 #include "postcodedb/road_database.h"
 #include "postcodedb/road_search.h"
@@ -92,6 +94,7 @@ struct TRoadLookup {
   std::string absent;
   ui::testing::ScriptedScreen screen;
   std::unique_ptr<postcode::TFZipSearch> form;
+  std::unique_ptr<TRawDatabase> rawDb;
   std::vector<TQueryCase> queries;
   long rows = 0;
   // Per query, filled as the comparisons run: our mean and the raw statement's.
@@ -126,6 +129,10 @@ struct TRoadLookup {
       absent = "the lookup did not open the current database";
       return;
     }
+    rawDb = std::make_unique<TRawDatabase>(database);
+    for (const postcodedb::TAddressFunction& function : postcodedb::AddressFunctions())
+      dbengine::DefineSqliteFunction(rawDb->Handle(), function.Name, function.ArgumentCount,
+                                     function.Function);
     queries = QueriesOn(scaled, copies / 2);
     if (queries.size() != kQueryCount) absent = "the query set is not the one registered";
   }
@@ -166,12 +173,12 @@ struct TRoadLookup {
     return absent.empty();
   }
 
-  // The statement the form has just run, run again through the SQLite C API on the form's own
-  // connection (where the functions composing the addresses are defined), every row read.
+  // The statement the form has just run, run again through the SQLite C API on a handle of its
+  // own, with the same functions composing the addresses, every row read.
   TSide Raw() const {
     const std::string sql = dbengine::TranslateJetSql(form->DQ1.SQL.Text());
     const dbengine::TParameters parameters = form->DQ1.Parameters;
-    sqlite3* db = form->conn.Handle();
+    sqlite3* db = rawDb->Handle();
     return {[sql, parameters, db] {
       TRawStatement statement(db, sql);
       for (int i = 0; i < parameters.Count(); ++i) {

@@ -75,6 +75,11 @@ TTableRow RowOf(const benchmark::BenchmarkReporter::Run& run) {
     met = met && ratio <= goal;
   }
   for (const std::string& goal : goals) row.Goal += (row.Goal.empty() ? "" : " and ") + goal;
+  // A comparison kept only to show where a figure stands has no goal to meet.
+  if (goals.empty()) {
+    row.Goal = row.Met = "—";
+    return row;
+  }
   row.Met = met ? "yes" : "no";
   return row;
 }
