@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dbengine/command.h"
 #include "dbengine/connection_string.h"
 #include "dbengine/dataset.h"
 #include "dbengine/errors.h"
@@ -45,8 +46,12 @@ void TADOConnection::Open() {
   const std::string path = Property(properties, "Data Source");
   if (path.empty()) throw EDatabaseError("The connection string names no Data Source.");
   const bool readOnly = ModeIsReadOnly(Property(properties, "Mode"));
-  FStorage = IsServerLink(path) ? OpenServerStorage(path, readOnly)
-                                : OpenFileStorage(path, readOnly, AccessReader);
+  std::unique_ptr<Storage> storage = IsServerLink(path)
+                                         ? OpenServerStorage(path, readOnly)
+                                         : OpenFileStorage(path, readOnly, AccessReader);
+  for (const auto& definition : FFunctions)
+    storage->DefineFunction(definition->Name, definition->ArgumentCount, definition->Function);
+  FStorage = std::move(storage);
 }
 
 void TADOConnection::Close() {
@@ -55,6 +60,8 @@ void TADOConnection::Close() {
   const std::vector<TDataSet*> dataSets = FDataSets;
   for (TDataSet* dataSet : dataSets) dataSet->Close();
   FDataSets.clear();
+  for (TADOCommand* command : std::vector<TADOCommand*>(FCommands)) command->Unprepare();
+  FCommands.clear();
   FStorage.reset();  // an open transaction is rolled back
   FInTransaction = false;
 }
@@ -116,6 +123,22 @@ void TADOConnection::MakeColumnPerUser(const std::string& table, const std::stri
 void TADOConnection::ShareTable(const std::string& table, const std::string& role) {
   RequireOpen();
   FStorage->Share(table, role);
+}
+
+void TADOConnection::DefineFunction(const std::string& name, int argumentCount,
+                                    TSqlFunction function) {
+  FFunctions.push_back(std::make_unique<TFunctionDefinition>(
+      TFunctionDefinition{name, argumentCount, std::move(function)}));
+  if (Connected()) FStorage->DefineFunction(name, argumentCount, FFunctions.back()->Function);
+}
+
+void TADOConnection::AttachCommand(TADOCommand* command) {
+  if (std::find(FCommands.begin(), FCommands.end(), command) == FCommands.end())
+    FCommands.push_back(command);
+}
+
+void TADOConnection::DetachCommand(TADOCommand* command) {
+  FCommands.erase(std::remove(FCommands.begin(), FCommands.end(), command), FCommands.end());
 }
 
 void TADOConnection::AttachDataSet(TDataSet* dataSet) {

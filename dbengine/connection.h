@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/sql_function.h"
 #include "dbengine/types.h"
 
 namespace dbengine {
 
 class Storage;
+class TADOCommand;
 class TDataSet;
 class TParameters;
 
@@ -53,6 +55,12 @@ class TADOConnection {
   // spliced into the statement: {{"file", path}}.
   void Execute(const std::string& jetSql, const TParameters& parameters);
 
+  // Makes `function` callable by `name` with `argumentCount` arguments in every statement on this
+  // connection, from now on and after every later Open. A function gives the same answer for
+  // the same arguments (the database may call it once for equal calls). A list on a server
+  // cannot run the program's functions: EDatabaseError there.
+  void DefineFunction(const std::string& name, int argumentCount, TSqlFunction function);
+
   // Changes whenever the data may have changed: a write through this connection, or a commit by
   // another one (on a server: at every call, since another desk may commit at any time). Equal
   // stamps mean rows read in between are still what the database holds.
@@ -73,13 +81,23 @@ class TADOConnection {
   Storage& Data() const;
   void AttachDataSet(TDataSet* dataSet);
   void DetachDataSet(TDataSet* dataSet);
+  // The commands whose compiled statements must go when the connection closes.
+  void AttachCommand(TADOCommand* command);
+  void DetachCommand(TADOCommand* command);
 
  private:
+  struct TFunctionDefinition {
+    std::string Name;
+    int ArgumentCount;
+    TSqlFunction Function;
+  };
   void RequireOpen() const;
 
   std::unique_ptr<Storage> FStorage;
   bool FInTransaction = false;
   std::vector<TDataSet*> FDataSets;
+  std::vector<TADOCommand*> FCommands;
+  std::vector<std::unique_ptr<TFunctionDefinition>> FFunctions;
 };
 
 }  // namespace dbengine

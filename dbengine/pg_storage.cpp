@@ -58,6 +58,11 @@ class PgStorage final : public Storage {
     if (definitions) FCatalog.Forget();
   }
 
+  // The server runs the statements; the program's functions are not there.
+  void DefineFunction(const std::string& name, int, const TSqlFunction&) override {
+    throw EDatabaseError("A list on a server cannot run the function " + name + ".");
+  }
+
   void Begin() override { FSession.Begin(); }
   void Commit() override { FSession.Commit(); }
   void Rollback() override {

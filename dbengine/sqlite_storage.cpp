@@ -8,6 +8,7 @@
 #include "dbengine/errors.h"
 #include "dbengine/jet_sql.h"
 #include "dbengine/parameters.h"
+#include "dbengine/sql_function.h"
 #include "dbengine/sqlite_statement.h"
 #include "dbengine/sqlite_table.h"
 
@@ -47,6 +48,11 @@ class SqliteStorage final : public Storage {
         throw EDatabaseError(ReadOnlyReason(), error.ErrorCode);
       throw;
     }
+  }
+
+  void DefineFunction(const std::string& name, int argumentCount,
+                      const TSqlFunction& function) override {
+    DefineSqliteFunction(FDb, name, argumentCount, function);
   }
 
   // IMMEDIATE takes the write lock now, so a second writer waits at its own begin instead of

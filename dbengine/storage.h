@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dbengine/row_buffer.h"
+#include "dbengine/sql_function.h"
 #include "dbengine/statement.h"
 #include "dbengine/types.h"
 
@@ -42,6 +43,11 @@ class Storage {
   virtual std::string Translate(const std::string& jetSql) = 0;
   // Runs one statement of the Jet dialect; a result set is read to its end and dropped.
   virtual void Execute(const std::string& jetSql, const TParameters* parameters) = 0;
+
+  // Makes the function callable by name in statements; it must outlive the storage.
+  // EDatabaseError where the storage cannot run the program's functions.
+  virtual void DefineFunction(const std::string& name, int argumentCount,
+                              const TSqlFunction& function) = 0;
 
   virtual void Begin() = 0;
   virtual void Commit() = 0;

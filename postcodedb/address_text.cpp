@@ -68,7 +68,10 @@ bool IsApartment(const TAddressRow& row) {
   return LooksLikeApartmentName(row.BuildingName);
 }
 
-std::string RoadAddress(const TAddressRow& row) {
+namespace {
+
+// 시도 시군구 [읍면] 도로명 [지하|공중]: the road address before its number.
+std::string RoadPart(const TAddressRow& row) {
   std::string text;
   Append(text, row.Sido);
   Append(text, row.Sigungu);
@@ -76,6 +79,34 @@ std::string RoadAddress(const TAddressRow& row) {
   Append(text, row.RoadName);
   if (row.Level == TRoadLevel::Underground) Append(text, "지하");
   if (row.Level == TRoadLevel::Aerial) Append(text, "공중");
+  return text;
+}
+
+// 시도 시군구 [읍면] 법정동 [리] [산]: the lot address before its number.
+std::string LotPart(const TAddressRow& row) {
+  std::string text;
+  Append(text, row.Sido);
+  Append(text, row.Sigungu);
+  if (row.Eupmyeon != row.Lot.LegalDong) Append(text, row.Eupmyeon);
+  Append(text, row.Lot.LegalDong);
+  Append(text, row.Lot.Ri);
+  if (row.Lot.Mountain) Append(text, "산");
+  return text;
+}
+
+std::string Run(int main, int sub, int mainEnd, int subEnd) {
+  std::string text = Number(main, sub);
+  if (mainEnd != main || subEnd != sub) {
+    text += '~';
+    text += Number(mainEnd, subEnd);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string RoadAddress(const TAddressRow& row) {
+  std::string text = RoadPart(row);
   Append(text, Number(row.BuildingMain, row.BuildingSub));
 
   std::string reference;
@@ -89,14 +120,27 @@ std::string RoadAddress(const TAddressRow& row) {
 }
 
 std::string LotAddress(const TAddressRow& row) {
-  std::string text;
-  Append(text, row.Sido);
-  Append(text, row.Sigungu);
-  if (row.Eupmyeon != row.Lot.LegalDong) Append(text, row.Eupmyeon);
-  Append(text, row.Lot.LegalDong);
-  Append(text, row.Lot.Ri);
-  if (row.Lot.Mountain) Append(text, "산");
+  std::string text = LotPart(row);
   Append(text, Number(row.Lot.Main, row.Lot.Sub));
+  return text;
+}
+
+std::string AreaAddress(const TAddressRow& row) {
+  TAddressRow area = row;
+  area.Lot.Mountain = false;
+  return LotPart(area);
+}
+
+std::string RangeAddress(const TAddressRow& row) {
+  if (row.Kind == TRowKind::LotRange) {
+    std::string text = LotPart(row);
+    Append(text, Run(row.Lot.Main, row.Lot.Sub, row.LotMainEnd, row.LotSubEnd));
+    return text;
+  }
+  std::string text = RoadPart(row);
+  Append(text, Run(row.BuildingMain, row.BuildingSub, row.BuildingMainEnd, row.BuildingSubEnd));
+  if (row.Range == TRangeKind::Odd) Append(text, "홀수");
+  if (row.Range == TRangeKind::Even) Append(text, "짝수");
   return text;
 }
 

@@ -28,4 +28,13 @@ std::string RoadAddress(const TAddressRow& row);
 // The lot address of a Building row: 시도 시군구 [읍면] 법정동 [리] [산 ]본번[-부번].
 std::string LotAddress(const TAddressRow& row);
 
+// The area a lot lies in: 시도 시군구 [읍면] 법정동 [리].
+std::string AreaAddress(const TAddressRow& row);
+
+// The run of numbers of a range row in the order of its address, the last number after a '~'
+// when it differs from the first:
+//   RoadRange: 시도 시군구 [읍면] 도로명 [지하 ]본번[-부번][~본번[-부번]][ 홀수| 짝수]
+//   LotRange:  시도 시군구 [읍면] 법정동 [리] [산 ]본번[-부번][~본번[-부번]]
+std::string RangeAddress(const TAddressRow& row);
+
 }  // namespace postcodedb

@@ -199,7 +199,11 @@ void TInputSet::ReadRows(const TRowSink& sink, const TProgressCallback& progress
     std::unique_ptr<TRowReader> reader = OpenReader(input, &relatedLots);
     reporter.StartFile(input);
     while (reader->Next(row)) {
-      sink(row);
+      try {
+        sink(row);
+      } catch (const ERowRefused& refusal) {
+        throw EInputError(input.Name, reader->LineNumber(), refusal.what());
+      }
       reporter.Row(reader->BytesRead());
     }
     reporter.EndFile(input, reader->BytesRead());

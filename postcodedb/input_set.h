@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "postcodedb/address_row.h"
 #include "postcodedb/byte_source.h"
 #include "postcodedb/input_kind.h"
@@ -32,6 +33,13 @@ struct TSkippedEntry {
 
 using TRowSink = std::function<void(const TAddressRow&)>;
 
+// Thrown by a sink for a row it cannot take (a file far beyond any genuine one); ReadRows reports
+// it as the fault of that row's file and line.
+class ERowRefused : public platform::Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Everything one run reads: files and zip archives as the user names them, each archive's
 // entries read in place. Kinds are told when the set is made, so a wrong file stops the run
 // before any row is read.
@@ -46,7 +54,8 @@ class TInputSet {
 
   // Reads every row of every input, in the order given, into `sink`. A ministry address file is
   // read right after its region's related lots, which are held only while it is read. Throws
-  // EInputError at the first bad line; whatever `sink` throws goes through.
+  // EInputError at the first bad line, and for a row the sink refuses (ERowRefused); whatever
+  // else `sink` throws goes through.
   void ReadRows(const TRowSink& sink, const TProgressCallback& progress = {}) const;
 
  private:

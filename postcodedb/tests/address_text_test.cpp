@@ -121,6 +121,39 @@ TEST(AddressComposition, RoadAndLotAddressesInTheLegalOrder) {
   }
 }
 
+// Ranges show their run of numbers where the address's number stands; an area alone its names.
+TEST(AddressComposition, RangesAndAreasInTheSameOrder) {
+  auto range = [](A address, TRowKind kind, int mainEnd, int subEnd, TRangeKind which) {
+    address.Row.Kind = kind;
+    address.Row.Range = which;
+    (kind == TRowKind::RoadRange ? address.Row.BuildingMainEnd : address.Row.LotMainEnd) = mainEnd;
+    (kind == TRowKind::RoadRange ? address.Row.BuildingSubEnd : address.Row.LotSubEnd) = subEnd;
+    return address.Row;
+  };
+  const A gangnam = A("서울특별시", "강남구").Road("가로수길", 2).Lot("신사동", "", 501);
+  const A yangseo = A("경기도", "양평군", "양서면").Road("양수로", 1).Lot("양서면", "양수리", 1);
+  const std::pair<TAddressRow, std::string> cases[] = {
+      {range(gangnam, TRowKind::RoadRange, 38, 2, TRangeKind::Even),
+       "서울특별시 강남구 가로수길 2~38-2 짝수"},
+      {range(A(gangnam).Road("가로수길", 5), TRowKind::RoadRange, 45, 0, TRangeKind::Odd),
+       "서울특별시 강남구 가로수길 5~45 홀수"},
+      {range(A(gangnam).Road("개포로", 420, 0, kUnderground), TRowKind::RoadRange, 420, 0,
+             TRangeKind::Single),
+       "서울특별시 강남구 개포로 지하 420"},
+      {range(yangseo, TRowKind::RoadRange, 200, 0, TRangeKind::All),
+       "경기도 양평군 양서면 양수로 1~200"},
+      {range(gangnam, TRowKind::LotRange, 540, 12, TRangeKind::All),
+       "서울특별시 강남구 신사동 501~540-12"},
+      {range(A(yangseo).Lot("양서면", "양수리", 1, 0, true), TRowKind::LotRange, 99, 5,
+             TRangeKind::All),
+       "경기도 양평군 양서면 양수리 산 1~99-5"},
+  };
+  for (const auto& [row, text] : cases) EXPECT_EQ(RangeAddress(row), text);
+  EXPECT_EQ(AreaAddress(A(yangseo).Lot("양서면", "양수리", 45, 2, true).Row),
+            "경기도 양평군 양서면 양수리");
+  EXPECT_EQ(AreaAddress(gangnam.Row), "서울특별시 강남구 신사동");
+}
+
 TEST(AddressComposition, ApartmentNamesForFilesWithoutTheMark) {
   const std::vector<std::pair<std::string, bool>> names = {
       {"개포주공아파트", true},    {"아파트 101동", true},

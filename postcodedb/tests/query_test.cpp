@@ -189,5 +189,17 @@ TEST(QueryGrammar, NameKeysDropEveryKindOfBlank) {
             (std::vector<std::string>{"서울", "강남구", "논현로"}));
 }
 
+// "Starts with" is the range [key, NextKey(key)), "ends with" the same range of reversed keys.
+TEST(QueryGrammar, KeyRangesForTheStartAndTheEndOfNames) {
+  EXPECT_EQ(NextKey("래미"), "래믹");
+  EXPECT_EQ(NextKey("g-heim"), "g-hein");
+  EXPECT_EQ(NextKey("자"), "작");
+  EXPECT_LT(std::string("래미안"), NextKey("래미"));
+  EXPECT_GE(std::string("래미안"), std::string("래미"));
+  EXPECT_EQ(ReversedKey("개포자이"), "이자포개");
+  EXPECT_EQ(ReversedKey("a래b"), "b래a");
+  EXPECT_EQ(ReversedKey(""), "");
+}
+
 }  // namespace
 }  // namespace postcodedb

@@ -13,30 +13,12 @@ namespace {
 using platform::testing::ScratchDir;
 using testing::Cp949;
 using testing::kBom;
+using testing::kLotHeader;
+using testing::kRoadHeader;
 using testing::Lines;
+using testing::LotRangeLines;
 using testing::ReadAll;
-
-const std::string kRoadHeader =
-    "구역번호|시도|시도영문|시군구|시군구영문|읍면|읍면영문|도로명|도로명영문|지하여부|"
-    "시작건물번호(주)|시작건물번호(부)|끝건물번호(주)|끝건물번호(부)|범위종류";
-const std::string kLotHeader =
-    "구역번호|시도|시도영문|시군구|시군구영문|읍면동|읍면동영문|리명|산여부|행정동|시작주번지|"
-    "시작부번지|끝주번지|끝부번지";
-
-const std::vector<std::string> kRoadRows = {
-    "06035|서울특별시|Seoul|강남구|Gangnam-gu|||가로수길|Garosu-gil|0|5|0|45|0|1",
-    "06035|서울특별시|Seoul|강남구|Gangnam-gu|||가로수길|Garosu-gil|0|2||38|2|2",
-    "12501|경기도|Gyeonggi-do|양평군|Yangpyeong-gun|양서면|Yangseo-myeon|양수로|Yangsu-ro|0|1|0|"
-    "200|0|3",
-    "06324|서울특별시|Seoul|강남구|Gangnam-gu|||개포로|Gaepo-ro|1|420|0|||0",
-};
-
-const std::vector<std::string> kLotRows = {
-    "12501|경기도|Gyeonggi-do|양평군|Yangpyeong-gun|양서면|Yangseo-myeon|양수리|0|양서면|1|0|99|5",
-    "06035|서울특별시|Seoul|강남구|Gangnam-gu|신사동|Sinsa-dong||0|신사동|501||540|12",
-    "25342|강원특별자치도|Gangwon-do|평창군|Pyeongchang-gun|대관령면|Daegwallyeong-myeon|횡계리|1|"
-    "대관령면|1|0|30|0",
-};
+using testing::RoadRangeLines;
 
 TAddressRow RoadRange(std::string postcode, std::string sido, std::string sigungu,
                       std::string eupmyeon, std::string road, TRoadLevel level, int main, int sub,
@@ -77,9 +59,10 @@ TAddressRow LotRange(std::string postcode, std::string sido, std::string sigungu
 TEST(RangeFiles, RoadAndLotRangesWithTheirBoundsAndKinds) {
   ScratchDir dir;
   // The ranges are UTF-8; whether a byte-order mark leads them does not matter.
-  const std::string roads = dir.Write("도로명범위.txt", Lines({kRoadHeader}) + Lines(kRoadRows));
-  const std::string lots =
-      dir.Write("지번범위.txt", std::string(kBom) + Lines({kLotHeader}) + Lines(kLotRows, "\r\n"));
+  const std::string roads =
+      dir.Write("도로명범위.txt", Lines({kRoadHeader}) + Lines(RoadRangeLines()));
+  const std::string lots = dir.Write(
+      "지번범위.txt", std::string(kBom) + Lines({kLotHeader}) + Lines(LotRangeLines(), "\r\n"));
   const std::vector<TAddressRow> expected = {
       RoadRange("06035", "서울특별시", "강남구", "", "가로수길", TRoadLevel::Ground, 5, 0, 45, 0,
                 TRangeKind::Odd),
@@ -100,7 +83,7 @@ TEST(RangeFiles, RoadAndLotRangesWithTheirBoundsAndKinds) {
   EXPECT_EQ(ReadAll({roads, lots}), expected);
   // An older edition in code page 949 reads the same.
   const std::string cp949Roads =
-      dir.Write("roads-949.txt", Cp949(Lines({kRoadHeader}) + Lines(kRoadRows)));
+      dir.Write("roads-949.txt", Cp949(Lines({kRoadHeader}) + Lines(RoadRangeLines())));
   EXPECT_EQ(ReadAll({cp949Roads}),
             std::vector<TAddressRow>(expected.begin(), expected.begin() + 4));
 }

@@ -45,6 +45,29 @@ std::vector<std::string> BuildingLines() {
   };
 }
 
+// Odd and even runs, every number of a run in a 면, and one underground address alone.
+std::vector<std::string> RoadRangeLines() {
+  return {
+      "06035|서울특별시|Seoul|강남구|Gangnam-gu|||가로수길|Garosu-gil|0|5|0|45|0|1",
+      "06035|서울특별시|Seoul|강남구|Gangnam-gu|||가로수길|Garosu-gil|0|2||38|2|2",
+      "12501|경기도|Gyeonggi-do|양평군|Yangpyeong-gun|양서면|Yangseo-myeon|양수로|Yangsu-ro|0|1|0|"
+      "200|0|3",
+      "06324|서울특별시|Seoul|강남구|Gangnam-gu|||개포로|Gaepo-ro|1|420|0|||0",
+  };
+}
+
+// A 리 of a 면, a 동 and a run of 산 lots.
+std::vector<std::string> LotRangeLines() {
+  return {
+      "12501|경기도|Gyeonggi-do|양평군|Yangpyeong-gun|양서면|Yangseo-myeon|양수리|0|양서면|1|0|99|"
+      "5",
+      "06035|서울특별시|Seoul|강남구|Gangnam-gu|신사동|Sinsa-dong||0|신사동|501||540|12",
+      "25342|강원특별자치도|Gangwon-do|평창군|Pyeongchang-gun|대관령면|Daegwallyeong-myeon|횡계리|"
+      "1|"
+      "대관령면|1|0|30|0",
+  };
+}
+
 // Written by hand in the ministry's layout: code page 949, no header, a '|' closing each line.
 std::vector<std::string> MinistryAddressLines() {
   return {

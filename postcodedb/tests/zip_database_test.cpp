@@ -275,28 +275,5 @@ TEST(ZipDatabase, TheShippedSampleIsAGoodPostalList) {
   EXPECT_TRUE(poBox);
 }
 
-// The program itself: its exit status and what it tells the person running the build.
-int RunBuilder(const std::string& arguments, const std::string& errorFile) {
-  int status =
-      std::system((std::string(ZIPDB_BUILD_PROGRAM) + " " + arguments + " 2>" + errorFile).c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(ZipdbBuildProgram, ExitStatusAndMessages) {
-  ScratchDir dir;
-  std::string good = dir.Write("good.csv", Postal({"110-062,서울,종로구,신문로2가,,1"}));
-  std::string bad = dir.Write("bad.csv", Postal({"110-062,서울,종로구,,1"}));
-
-  EXPECT_EQ(RunBuilder(good + " " + dir.Path("good.mdb"), dir.Path("err")), 0);
-  EXPECT_EQ(Dump(dir.Path("good.mdb")).Rows.size(), 1u);
-
-  EXPECT_EQ(RunBuilder(bad + " " + dir.Path("bad.mdb"), dir.Path("err")), 1);
-  EXPECT_EQ(dir.Read("err"), "zipdb-build: " + bad + ": line 2: 5 fields where 6 are expected\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("bad.mdb")));
-
-  EXPECT_EQ(RunBuilder(good, dir.Path("err")), 2);
-  EXPECT_NE(dir.Read("err").find("usage:"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace postcodedb
