@@ -10,7 +10,11 @@
 #include "addressbook/csv_writers.h"
 #include "addressbook/data_module.h"
 #include "addressbook/new_database.h"
+#include "dbengine/connection.h"
+#include "dbengine/errors.h"
+#include "dbengine/jet_connection_string.h"
 #include "dbengine/query.h"
+#include "dbengine/server_link.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 
@@ -74,9 +78,21 @@ void OpenAddressDatabase(Tdm& dm, const std::string& path, AddressList list) {
   if (platform::DirectoryExists(path)) throw EAddressFileError(path + " is a folder");
   if (!platform::FileExists(path)) throw EAddressFileError(path + ": no such file");
   if (std::string why = ReadFailure(path); !why.empty()) throw EAddressFileError(path + ": " + why);
-  if (!dm.OpenDB(path, platform::FileNamePart(path)))
+  if (!dm.OpenDB(path, platform::FileNamePart(path))) {
+    // The data module answers only yes or no; a link file's reason (the server, the password
+    // refused) is worth the user's knowing.
+    if (dbengine::IsServerLink(path)) {
+      dbengine::TADOConnection probe;
+      probe.ConnectionString = dbengine::JetConnectionString(path);
+      try {
+        probe.Open();
+      } catch (const dbengine::EDatabaseError& e) {
+        throw EAddressFileError(path + ": " + e.what());
+      }
+    }
     throw EAddressFileError(path +
                             " is not an address database (it cannot be opened as a database)");
+  }
   try {
     if (list == AddressList::Open) {
       dm.adoTblMember.Open();
@@ -85,7 +101,7 @@ void OpenAddressDatabase(Tdm& dm, const std::string& path, AddressList list) {
       dbengine::TADOQuery check;
       check.Connection = &dm.conn;
       check.CursorType = dbengine::ctOpenForwardOnly;
-      check.SQL.Add("SELECT * FROM addr_rec WHERE 0");
+      check.SQL.Add("SELECT * FROM addr_rec WHERE 1=0");
       check.Open();
     }
   } catch (const platform::Exception& e) {

@@ -36,9 +36,7 @@ void RequireGoodName(dbengine::TADOConnection& connection, std::string_view name
 }  // namespace
 
 bool HasGroupTable(dbengine::TADOConnection& connection) {
-  return ScalarInteger(connection,
-                       "SELECT count(*) FROM sqlite_master WHERE type='table' AND "
-                       "name='GROUP_ID' COLLATE NOCASE") > 0;
+  return connection.HasTable("GROUP_ID");
 }
 
 std::vector<Group> ReadGroups(dbengine::TADOConnection& connection) {

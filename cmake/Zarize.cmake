@@ -12,10 +12,11 @@ function(zarize_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE zarize_warnings)
 endfunction()
 
-# zarize_tests(NAME SOURCES... [DEPS libs...] [LABELS labels...])
-# One GoogleTest executable per layer; each test case becomes its own CTest entry.
+# zarize_tests(NAME SOURCES... [DEPS libs...] [LABELS labels...] [SERVER])
+# One GoogleTest executable per layer; each test case becomes its own CTest entry. SERVER: some
+# of its tests need the run's PostgreSQL server (dbengine/testing), which ctest starts first.
 function(zarize_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVER" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES ZARIZE_TEST TRUE)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
@@ -28,7 +29,12 @@ function(zarize_tests name)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+  set(properties LABELS "${labels}")
+  if(ARG_SERVER)
+    list(APPEND properties FIXTURES_REQUIRED test_server
+         ENVIRONMENT "ZARIZE_TEST_SERVER_FILE=${ZARIZE_TEST_SERVER_FILE}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # zarize_program(NAME SOURCES... [DEPS libs...]): an executable placed in bin/ beside the others.
@@ -115,4 +121,25 @@ function(zarize_add_layer_check)
                    -DSCRATCH=${CMAKE_BINARY_DIR}/layer-check-scratch
                    -P "${PROJECT_SOURCE_DIR}/cmake/tests/check_layers_test.cmake")
   set_tests_properties(layering.TheCheckRefusesWhatALayerMayNotInclude PROPERTIES LABELS unit)
+endfunction()
+
+# The target `installables`: everything `cmake --install` takes, so that an install builds no more
+# than it ships. It gathers the programs placed in bin/ and every target of data/, whatever they
+# are called. Call once every target is defined.
+function(zarize_add_installables)
+  zarize_targets_below("${PROJECT_SOURCE_DIR}" targets)
+  set(installed "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    if(type STREQUAL "EXECUTABLE")
+      get_target_property(output ${target} RUNTIME_OUTPUT_DIRECTORY)
+      if(output STREQUAL ZARIZE_BIN_DIR)
+        list(APPEND installed ${target})
+      endif()
+    elseif(type STREQUAL "UTILITY" AND dir MATCHES "^${PROJECT_SOURCE_DIR}/data(/|$)")
+      list(APPEND installed ${target})
+    endif()
+  endforeach()
+  add_custom_target(installables DEPENDS ${installed})
 endfunction()

@@ -2,7 +2,8 @@
 #   cmake -DROOT=<source tree> -P cmake/check_layers.cmake
 # - a header of a layer its own may not use (cmake/layers.cmake holds the table);
 # - a wx header, or one of ui/wx/, anywhere but ui/wx/, the *_view files, the programs' main.cpp,
-#   the reference host, the developer tools and the window tests: forms never include the toolkit;
+#   the reference host's helper, the developer tools and the window tests: forms never include the
+#   toolkit;
 # - sqlite3.h outside the data layer (tests and developer tools may read a file with it directly).
 # Every offending include is listed with its file and line before the check fails.
 cmake_minimum_required(VERSION 3.25)
@@ -27,7 +28,8 @@ function(wx_allowed path outAllowed)
   get_filename_component(name "${path}" NAME)
   set(allowed FALSE)
   if(path MATCHES "^(ui/wx|programs/host|devtools)/" OR name MATCHES "_view(_test)?\\.(cpp|h)$"
-     OR name MATCHES "window_test\\.cpp$" OR path MATCHES "^(zeravu|zireziv)/main\\.cpp$")
+     OR name MATCHES "window_test\\.cpp$"
+     OR path MATCHES "^(zeravu|zireziv|programs/[^/]+)/main\\.cpp$")
     set(allowed TRUE)
   endif()
   set(${outAllowed} ${allowed} PARENT_SCOPE)

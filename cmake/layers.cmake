@@ -17,7 +17,10 @@ set(ZARIZE_LAYER_PREFIXES
   "devtools/=devtools")
 
 # What each layer may use besides itself. A program may use its own folder of programs/ and the
-# toolkit-free libraries, never another program's code; devtools may use anything.
+# libraries, never another program's code; devtools may use anything. The desktop's hosts in
+# programs/ (the label host, the postcode host) are small windows of their own, built as forms and
+# views like the two programs', so programs may use ui and ui/wx (wx itself only in a view or a
+# main.cpp, as everywhere).
 set(ZARIZE_LAYER_USES_platform "")
 set(ZARIZE_LAYER_USES_dbengine platform)
 set(ZARIZE_LAYER_USES_postcodedb dbengine platform)
@@ -27,7 +30,7 @@ set(ZARIZE_LAYER_USES_ui_wx ui dbengine platform)
 set(ZARIZE_LAYER_USES_postcode ui_wx ui postcodedb dbengine platform)
 set(ZARIZE_LAYER_USES_zeravu postcode ui_wx ui addressbook postcodedb dbengine platform)
 set(ZARIZE_LAYER_USES_zireziv postcode ui_wx ui platform)
-set(ZARIZE_LAYER_USES_programs addressbook postcodedb dbengine platform)
+set(ZARIZE_LAYER_USES_programs ui_wx ui addressbook postcodedb dbengine platform)
 set(ZARIZE_LAYER_USES_devtools
     programs zeravu zireziv postcode ui_wx ui addressbook postcodedb dbengine platform)
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "dbengine/parameters.h"
 
@@ -44,8 +43,6 @@ class TADOCommand {
   std::string FCommandText;
   std::unique_ptr<Statement> FStatement;
   TADOConnection* FPreparedOn = nullptr;
-  // For each of the statement's placeholders, in SQLite's numbering, the index in Parameters.
-  std::vector<int> FBindings;
 };
 
 }  // namespace dbengine

@@ -9,15 +9,13 @@
 #include "dbengine/record_reader.h"
 #include "dbengine/row_source.h"
 #include "dbengine/static_cursor.h"
+#include "dbengine/storage.h"
 #include "dbengine/value_text.h"
 #include "platform/ascii_case.h"
 
 namespace dbengine {
 namespace {
 
-// Rows read at a time when the dataset leaves it to the engine: a few screenfuls, and few
-// enough that painting one screenful reads little beyond it.
-constexpr int kDefaultPageSize = 256;
 // The most a page holds: each of its rows is a placeholder of one statement.
 constexpr int kLargestPageSize = 1000;
 
@@ -82,7 +80,8 @@ void TDataSet::SetActive(bool active) {
 std::unique_ptr<Cursor> TDataSet::MakeCursor(TADOConnection& connection) {
   if (CursorType == ctOpenForwardOnly)
     return std::make_unique<ForwardCursor>(RowStream(connection));
-  const int pageSize = CacheSize > 0 ? std::min(CacheSize, kLargestPageSize) : kDefaultPageSize;
+  const int pageSize =
+      CacheSize > 0 ? std::min(CacheSize, kLargestPageSize) : connection.Data().DefaultPageSize();
   return std::make_unique<StaticCursor>(StaticRows(connection, pageSize));
 }
 
@@ -305,6 +304,7 @@ void TDataSet::EndEdit() {
   FEditBuffer.clear();
   FEditChanged.clear();
   FModified = false;
+  FEditVersion.reset();
 }
 
 void TDataSet::Insert() {
@@ -323,6 +323,8 @@ void TDataSet::Edit() {
   if (FCursor->IsEmpty()) return Insert();
   RequireWritable();
   StartEditBuffer(true);
+  // What another connection stores over this record from now on is not overwritten unseen.
+  FEditVersion = FCursor->CurrentVersion();
   SetState(dsEdit);
 }
 
@@ -339,10 +341,18 @@ void TDataSet::Post() {
       throw EDatabaseError(field->FieldName() + ": the value is longer than the field's size of " +
                            std::to_string(field->Size()) + " characters");
   }
-  if (FState == dsInsert)
+  if (FState == dsInsert) {
     FCursor->StorePending(FEditBuffer, FEditChanged);
-  else
-    FCursor->StoreCurrent(FEditBuffer, FEditChanged);
+  } else {
+    try {
+      FCursor->StoreCurrent(FEditBuffer, FEditChanged, FEditVersion);
+    } catch (const ERecordChanged& changed) {
+      // The user has been told and the record stays pending as typed: storing it again puts the
+      // changed fields over the other connection's version.
+      FEditVersion = changed.CurrentVersion;
+      throw;
+    }
+  }
   EndEdit();
   SetState(dsBrowse);
   NotifyDataSetChanged();

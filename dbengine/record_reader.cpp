@@ -2,18 +2,28 @@
 
 namespace dbengine {
 
-RecordReader::RecordReader(sqlite3* db, const std::string& sql, bool firstColumnIsRowId)
-    : FStatement(db, sql),
-      FFirstColumn(firstColumnIsRowId ? 1 : 0),
-      FColumnCount(FStatement.ColumnCount()),
-      FColumns(FStatement.DescribeColumns(FFirstColumn)),
-      FCells(FColumns.size()) {}
+RecordReader::RecordReader(std::unique_ptr<Statement> statement, TLeading leading)
+    : FStatement(std::move(statement)),
+      FLeading(leading),
+      FFirstColumn(leading == TLeading::None  ? 0
+                   : leading == TLeading::Key ? 1
+                                              : 2) {}
+
+const std::vector<ColumnInfo>& RecordReader::Columns() const {
+  if (!FColumns) FColumns = FStatement->DescribeColumns(FFirstColumn);
+  return *FColumns;
+}
 
 bool RecordReader::Read(Record& into) {
-  if (!FStatement.Step()) return false;
-  into.RowId = FFirstColumn > 0 ? FStatement.ColumnInteger(0) : 0;
-  for (int i = FFirstColumn; i < FColumnCount; ++i)
-    FCells[static_cast<std::size_t>(i - FFirstColumn)] = FStatement.Column(i);
+  if (!FStatement->Step()) return false;
+  if (FFields < 0) {
+    FFields = static_cast<int>(Columns().size());
+    FCells.resize(static_cast<std::size_t>(FFields) +
+                  (FLeading == TLeading::KeyAndVersion ? 1 : 0));
+  }
+  into.RowId = FLeading != TLeading::None ? FStatement->ColumnInteger(0) : 0;
+  FStatement->Columns(FFirstColumn, FFields, FCells.data());
+  if (FLeading == TLeading::KeyAndVersion) FCells.back() = FStatement->Column(1);
   into.Values = RowBuffer::Pack(FCells);
   return true;
 }

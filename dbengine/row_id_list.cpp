@@ -4,11 +4,11 @@
 
 namespace dbengine {
 
-RowIdList::RowIdList(sqlite3* db, RowSelection selection, int pageSize)
-    : FDb(db), FSelection(std::move(selection)), FPageSize(std::max(pageSize, 1)) {}
+RowIdList::RowIdList(Storage& storage, RowSelection selection, int pageSize)
+    : FStorage(storage), FSelection(std::move(selection)), FPageSize(std::max(pageSize, 1)) {}
 
 std::string RowIdList::OrderedStatement(bool reversed, bool paged) const {
-  std::string sql = "SELECT rowid FROM " + FSelection.Table;
+  std::string sql = "SELECT " + FSelection.Key + " FROM " + FSelection.Table;
   if (!FSelection.Condition.empty()) sql += " WHERE (" + FSelection.Condition + ")";
   sql += " ORDER BY " + (reversed ? FSelection.ReversedOrderBy : FSelection.OrderBy);
   // Only a list without a condition is read by pages, so these numbers meet no :name of it.
@@ -21,28 +21,70 @@ std::vector<std::int64_t> RowIdList::ReadAll(Statement& ordered, std::vector<std
   return ids;
 }
 
+// Reads the new list aside and takes it only once it is whole: a failure (the storage gone just
+// now) leaves the list as it was.
 void RowIdList::Read() {
-  FIds.clear();
-  FPages.clear();
-  FCount = 0;
-  Statement ordered(FDb, OrderedStatement(false, false));
+  // An index is known to give the order: the first page is read by LIMIT, the list counted by
+  // the same statement (its count is worked out once, beside the page).
+  if (FSelection.Condition.empty() && FSelection.IndexedOrder.value_or(false)) {
+    const std::unique_ptr<Statement> counted = FStorage.Prepare(
+        "SELECT (SELECT count(*) FROM " + FSelection.Table + "), " + FSelection.Key + " FROM " +
+            FSelection.Table + " ORDER BY " + FSelection.OrderBy + " LIMIT ?1",
+        TReading::Few);
+    counted->BindInteger(1, FPageSize);
+    ResetAtEnd done(*counted);
+    std::vector<std::int64_t> first;
+    std::int64_t count = 0;
+    while (counted->Step()) {
+      count = counted->ColumnInteger(0);
+      first.push_back(counted->ColumnInteger(1));
+    }
+    if (static_cast<int>(first.size()) < FPageSize) return TakeWhole(std::move(first));
+    return TakePages(std::move(first), count);
+  }
+  const std::unique_ptr<Statement> statement =
+      FStorage.Prepare(OrderedStatement(false, false), TReading::WithinCall);
+  Statement& ordered = *statement;
   ordered.Bind(FSelection.Parameters);
   ResetAtEnd done(ordered);
   std::vector<std::int64_t> first;
   while (static_cast<int>(first.size()) < FPageSize && ordered.Step())
     first.push_back(ordered.ColumnInteger(0));
-  // SQLite sorts (or filters) everything before the first row comes: the rest costs little more.
-  if (static_cast<int>(first.size()) < FPageSize || ordered.Sorted() ||
-      !FSelection.Condition.empty()) {
-    FIds = ReadAll(ordered, std::move(first));
-    FCount = static_cast<int>(FIds.size());
-    return;
-  }
-  Statement count(FDb, "SELECT count(*) FROM " + FSelection.Table);
-  count.Step();
-  FCount = std::max(static_cast<int>(count.ColumnInteger(0)), FPageSize);
-  FPages.resize(static_cast<std::size_t>((FCount + FPageSize - 1) / FPageSize));
+  // The storage sorts (or filters) everything before the first row comes: the rest costs little
+  // more.
+  if (static_cast<int>(first.size()) < FPageSize || !FSelection.Condition.empty() ||
+      (FSelection.IndexedOrder ? !*FSelection.IndexedOrder : ordered.Sorted()))
+    return TakeWhole(ReadAll(ordered, std::move(first)));
+  const std::unique_ptr<Statement> count =
+      FStorage.Prepare("SELECT count(*) FROM " + FSelection.Table, TReading::Few);
+  ResetAtEnd counted(*count);
+  count->Step();
+  TakePages(std::move(first), count->ColumnInteger(0));
+}
+
+void RowIdList::TakeWhole(std::vector<std::int64_t> ids) {
+  FIds = std::move(ids);
+  FCount = static_cast<int>(FIds.size());
+  FPages.clear();
+}
+
+void RowIdList::TakePages(std::vector<std::int64_t> first, std::int64_t count) {
+  FCount = std::max(static_cast<int>(count), FPageSize);
+  FIds.clear();
+  FPages.assign(static_cast<std::size_t>((FCount + FPageSize - 1) / FPageSize), {});
   FPages.front() = std::move(first);
+}
+
+std::vector<std::int64_t> RowIdList::PageOfIds(bool backward, int offset, int size) {
+  std::unique_ptr<Statement>& statement = backward ? FBackwardPage : FForwardPage;
+  if (!statement) statement = FStorage.Prepare(OrderedStatement(backward, true), TReading::Few);
+  statement->BindInteger(1, size);
+  statement->BindInteger(2, offset);
+  std::vector<std::int64_t> ids;
+  ResetAtEnd done(*statement);
+  while (static_cast<int>(ids.size()) < size && statement->Step())
+    ids.push_back(statement->ColumnInteger(0));
+  return ids;
 }
 
 std::int64_t RowIdList::At(int position) {
@@ -74,16 +116,7 @@ void RowIdList::ReadRange(int begin, int end) {
   const int size = end - begin;
   // OFFSET steps over the rows before the range: from the nearer end that is at most half.
   const bool backward = begin > FCount - end;
-  std::unique_ptr<Statement>& statement = backward ? FBackwardPage : FForwardPage;
-  if (!statement) statement = std::make_unique<Statement>(FDb, OrderedStatement(backward, true));
-  statement->BindInteger(1, size);
-  statement->BindInteger(2, backward ? FCount - end : begin);
-  std::vector<std::int64_t> ids;
-  {
-    ResetAtEnd done(*statement);
-    while (static_cast<int>(ids.size()) < size && statement->Step())
-      ids.push_back(statement->ColumnInteger(0));
-  }
+  std::vector<std::int64_t> ids = PageOfIds(backward, backward ? FCount - end : begin, size);
   // Rows that went away meanwhile leave their positions without a row: at the far end of the
   // range from where it was read.
   const auto missing = static_cast<std::size_t>(size) - ids.size();
@@ -116,9 +149,10 @@ int RowIdList::Find(std::int64_t rowId) const {
 
 void RowIdList::ReadWhole() {
   if (Whole()) return;
-  Statement ordered(FDb, OrderedStatement(false, false));
-  ResetAtEnd done(ordered);
-  FIds = ReadAll(ordered, {});
+  const std::unique_ptr<Statement> ordered =
+      FStorage.Prepare(OrderedStatement(false, false), TReading::WithinCall);
+  ResetAtEnd done(*ordered);
+  FIds = ReadAll(*ordered, {});
   FCount = static_cast<int>(FIds.size());
   FPages.clear();
 }

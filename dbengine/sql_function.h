@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "dbengine/parameters.h"
 
+struct sqlite3;
 struct sqlite3_value;
 
 namespace dbengine {
@@ -31,5 +33,10 @@ class TFunctionArguments {
 // (null, a number or text) is the value of the call; an exception it throws fails the statement
 // with the exception's text.
 using TSqlFunction = std::function<TParamValue(const TFunctionArguments&)>;
+
+// For the file storage: makes the function callable by name on the SQLite handle; it must
+// outlive the handle.
+void DefineSqliteFunction(sqlite3* db, const std::string& name, int argumentCount,
+                          const TSqlFunction& function);
 
 }  // namespace dbengine

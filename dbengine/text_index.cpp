@@ -1,13 +1,14 @@
 #include "dbengine/text_index.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dbengine/connection.h"
 #include "dbengine/errors.h"
 #include "dbengine/quoting.h"
 #include "dbengine/scoped_transaction.h"
 #include "dbengine/statement.h"
-#include "dbengine/table_rows.h"
+#include "dbengine/storage.h"
 #include "platform/utf8.h"
 
 namespace dbengine {
@@ -18,9 +19,15 @@ constexpr std::int64_t kRowsPerRange = 20000;
 // Runs of three looked up for one word: enough to narrow any word down to a handful of rows.
 constexpr std::size_t kMaxRunsPerWord = 32;
 
+// The index is SQLite's own (FTS5), so its statements are written in SQLite's dialect and go to
+// the file as they stand, past the Jet translation.
+std::unique_ptr<Statement> Prepare(TADOConnection& connection, const std::string& sql) {
+  return connection.Data().Prepare(sql, TReading::WithinCall);
+}
+
 void Run(TADOConnection& connection, const std::string& sql) {
-  Statement statement(connection.Handle(), sql);
-  while (statement.Step()) {
+  const std::unique_ptr<Statement> statement = Prepare(connection, sql);
+  while (statement->Step()) {
   }
 }
 
@@ -61,9 +68,12 @@ TTextIndex::TTextIndex(std::string table, std::vector<TTextIndexPart> parts)
     : FTable(std::move(table)), FParts(std::move(parts)), FName(FTable + "_find") {}
 
 bool TTextIndex::Exists(TADOConnection& connection) const {
-  Statement known(connection.Handle(), "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
-  known.Bind(1, CellView{CellKind::Text, 0, 0, FName});
-  return known.Step();
+  if (!connection.Data().IsFile()) return false;
+  const std::unique_ptr<Statement> known =
+      Prepare(connection, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
+  known->Bind(1, CellView{CellKind::Text, 0, 0, FName});
+  const ResetAtEnd reset(*known);
+  return known->Step();
 }
 
 std::string TTextIndex::IndexedText(const std::string& row) const {
@@ -109,24 +119,28 @@ void TTextIndex::MakeTriggers(TADOConnection& connection) const {
 void TTextIndex::Fill(TADOConnection& connection,
                       const platform::ProgressCallback& progress) const {
   const std::string table = QuotedIdentifier(FTable);
-  Statement extent(connection.Handle(), "SELECT min(rowid), max(rowid), count(*) FROM " + table);
-  extent.Step();
-  const std::int64_t first = extent.ColumnInteger(0);
-  const std::int64_t last = extent.ColumnInteger(1);
-  const auto total = static_cast<std::uint64_t>(extent.ColumnInteger(2));
-  extent.Reset();
-  Statement range(connection.Handle(), "INSERT INTO " + QuotedIdentifier(FName) +
-                                           "(rowid,text) SELECT rowid," + IndexedText(table) +
-                                           " FROM " + table + " WHERE rowid BETWEEN ?1 AND ?2");
+  const std::unique_ptr<Statement> extent =
+      Prepare(connection, "SELECT min(rowid), max(rowid), count(*) FROM " + table);
+  extent->Step();
+  const std::int64_t first = extent->ColumnInteger(0);
+  const std::int64_t last = extent->ColumnInteger(1);
+  const auto total = static_cast<std::uint64_t>(extent->ColumnInteger(2));
+  extent->Reset();
+  const std::unique_ptr<Statement> range = Prepare(
+      connection, "INSERT INTO " + QuotedIdentifier(FName) + "(rowid,text) SELECT rowid," +
+                      IndexedText(table) + " FROM " + table + " WHERE rowid BETWEEN ?1 AND ?2");
+  const std::unique_ptr<Statement> changes = Prepare(connection, "SELECT changes()");
   std::uint64_t done = 0;
   platform::ReportProgress(progress, done, total);
   for (std::int64_t from = first; total > 0 && from <= last;) {
     const std::int64_t to = last - from < kRowsPerRange ? last : from + kRowsPerRange - 1;
-    range.BindInteger(1, from);
-    range.BindInteger(2, to);
-    range.Step();
-    done += static_cast<std::uint64_t>(range.Changes());
-    range.Reset();
+    range->BindInteger(1, from);
+    range->BindInteger(2, to);
+    range->Step();
+    range->Reset();
+    changes->Step();
+    done += static_cast<std::uint64_t>(changes->ColumnInteger(0));
+    changes->Reset();
     platform::ReportProgress(progress, done, total);
     if (to == last) break;
     from = to + 1;
@@ -135,7 +149,7 @@ void TTextIndex::Fill(TADOConnection& connection,
 
 bool TTextIndex::Make(TADOConnection& connection,
                       const platform::ProgressCallback& progress) const {
-  if (connection.ReadOnly()) return false;
+  if (connection.ReadOnly() || !connection.Data().IsFile()) return false;
   // The ranges report how far the filling has come; SQLite's own steps would only say it runs.
   TProgressScope quiet(connection, {});
   TScopedTransaction transaction(connection);
@@ -176,17 +190,19 @@ std::optional<std::string> TTextIndex::WordMatch(TADOConnection& connection,
   Run(connection, "CREATE VIRTUAL TABLE IF NOT EXISTS temp." + QuotedIdentifier(terms) +
                       " USING fts5vocab(main, " + QuotedIdentifier(FName) + ", 'row')");
   const std::string prefix = AsciiLowerCase(word);
-  Statement runs(connection.Handle(), "SELECT term FROM temp." + QuotedIdentifier(terms) +
-                                          " WHERE term >= ?1 AND term < ?2 LIMIT ?3");
+  const std::unique_ptr<Statement> runs =
+      Prepare(connection, "SELECT term FROM temp." + QuotedIdentifier(terms) +
+                              " WHERE term >= ?1 AND term < ?2 LIMIT ?3");
+  const ResetAtEnd reset(*runs);
   const std::string end = prefix + "\xF4\x8F\xBF\xBF";  // after every run that begins so
-  runs.Bind(1, CellView{CellKind::Text, 0, 0, prefix});
-  runs.Bind(2, CellView{CellKind::Text, 0, 0, end});
-  runs.BindInteger(3, static_cast<std::int64_t>(kMaxPrefixRuns) + 1);
+  runs->Bind(1, CellView{CellKind::Text, 0, 0, prefix});
+  runs->Bind(2, CellView{CellKind::Text, 0, 0, end});
+  runs->BindInteger(3, static_cast<std::int64_t>(kMaxPrefixRuns) + 1);
   std::string match;
   std::size_t count = 0;
-  while (runs.Step()) {
+  while (runs->Step()) {
     if (++count > kMaxPrefixRuns) return std::nullopt;
-    const CellView term = runs.Column(0);
+    const CellView term = runs->Column(0);
     if (!match.empty()) match += " OR ";
     match += QuotedText(term.Bytes, '"');
   }

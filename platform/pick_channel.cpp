@@ -82,6 +82,14 @@ std::string BuildPickBlock(std::string_view postcodeCp949, std::string_view addr
   return block;
 }
 
+PickTexts SplitPickBlock(std::string_view block) {
+  std::string_view texts = block;
+  if (texts.ends_with(std::string_view("\0\0", 2))) texts.remove_suffix(2);
+  const std::size_t separator = texts.find("\r\n");
+  if (separator == std::string_view::npos) return {std::string(texts), ""};
+  return {std::string(texts.substr(0, separator)), std::string(texts.substr(separator + 2))};
+}
+
 std::string PickEndpoint() {
   return JoinPath(RuntimeFolder(), "TFAddrInput");
 }

@@ -22,6 +22,15 @@ constexpr std::uint32_t kMaxPickBlock = 1u << 20;
 
 // The postcode, CR LF, the address, two zero bytes; its size is the frame's length.
 std::string BuildPickBlock(std::string_view postcodeCp949, std::string_view addressCp949);
+// The two texts of a data block as they came (code page 949): the postcode before the first
+// CR LF, the address after it, the two closing zero bytes dropped. A block from some other sender
+// is taken as far as it goes: without CR LF all of it is the postcode, and missing zero bytes
+// are not an error.
+struct PickTexts {
+  std::string Postcode;
+  std::string Address;
+};
+PickTexts SplitPickBlock(std::string_view block);
 // Where the host's address-entry window listens: <RuntimeFolder()>/TFAddrInput.
 std::string PickEndpoint();
 

@@ -5,6 +5,7 @@
 #include "dbengine/jet_connection_string.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "postcodedb/road_search.h"
 #include "ui/color.h"
 #include "ui/screen.h"
 
@@ -24,6 +25,10 @@ std::string ZipDBPathBeside(const std::string& executableFolder) {
   return platform::JoinPath(executableFolder, "DB/Zip/20080327.mdb");
 }
 
+std::string RoadDBPathBeside(const std::string& executableFolder) {
+  return platform::JoinPath(executableFolder, "DB/Zip/road.mdb");
+}
+
 TFZipSearch::TFZipSearch(ui::Screen& screen, std::string executableFolder)
     : TForm("TFZipSearch"),
       wwDBGrid1("wwDBGrid1", screen, this),
@@ -41,6 +46,8 @@ TFZipSearch::TFZipSearch(ui::Screen& screen, std::string executableFolder)
   // The provider is a design setting; the file is named by OpenZipDB.
   conn.ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0";
   conn.LoginPrompt = false;
+  // What composes the current database's answers; the six-digit database never calls on it.
+  postcodedb::PrepareRoadSearch(conn);
   ADOT.Connection = &conn;
   ADOT.TableName = kZipTable;
   ADOT.CursorType = dbengine::ctStatic;
@@ -124,10 +131,27 @@ bool TFZipSearch::CloseZipDB() {
 void TFZipSearch::FormCreate() {
   FHasRows = false;
   if (FWindow && FWindow->BeforeOpen && !FWindow->BeforeOpen()) return;
-  if (!OpenZipDB(ZipDBPathBeside(FExecutableFolder), kZipTable)) {
-    FScreen.ShowMessage("데이터베이스 오류");
+  // A current database that is installed but cannot be read is said once, like a six-digit one,
+  // and the six-digit database serves meanwhile.
+  const std::string road = RoadDBPathBeside(FExecutableFolder);
+  const bool roadInstalled = platform::FileExists(road);
+  if (roadInstalled && OpenRoadDB(road)) return;
+  const bool opened = OpenZipDB(ZipDBPathBeside(FExecutableFolder), kZipTable);
+  if (!opened || roadInstalled) FScreen.ShowMessage("데이터베이스 오류");
+  if (!opened) CloseZipDB();
+}
+
+bool TFZipSearch::OpenRoadDB(const std::string& path) {
+  if (!OpenZipDB(path, kZipTable)) return false;
+  if (!postcodedb::IsRoadDatabase(conn)) {
     CloseZipDB();
+    return false;
   }
+  FRoadMode = true;
+  Label1.SetCaption("주소: ");
+  wwDBGrid1.SetColumns(
+      {{"우편번호", 6, "우편번호"}, {"주소", 40, "주소"}, {"지번주소", 40, "지번주소"}});
+  return true;
 }
 
 void TFZipSearch::FormShow() {
@@ -141,18 +165,27 @@ void TFZipSearch::FormShow() {
 void TFZipSearch::sbDongClick() {
   const std::string typed = edIn.Text();
   if (typed.empty()) {
-    FScreen.ShowMessage("동 이름을 입력해주셔야 합니다.");
+    FScreen.ShowMessage(FRoadMode ? "도로명이나 동 이름, 건물 이름을 입력해주셔야 합니다."
+                                  : "동 이름을 입력해주셔야 합니다.");
     return;
   }
   ADOT.Close();
   wwDS.SetDataSet(&DQ1);
   DQ1.Close();
   FHasRows = false;
+  if (!SetSearch(typed)) return;
+  DQ1.Open();
+  FHasRows = DQ1.RecordCount() > 0;
+}
+
+// The current database reads anything its query grammar reads (text that asks for nothing, as
+// blanks do, lists nothing); the six-digit one takes a part of a 읍/면/동's name.
+bool TFZipSearch::SetSearch(const std::string& typed) {
+  if (FRoadMode) return postcodedb::SetRoadSearch(DQ1, typed);
   DQ1.SQL.Clear();
   DQ1.SQL.Add(kSearchStatement);
   DQ1.Parameters.ParamByName("dong").Value = "%" + typed + "%";
-  DQ1.Open();
-  FHasRows = DQ1.RecordCount() > 0;
+  return true;
 }
 
 void TFZipSearch::spbAllClick() {

@@ -23,6 +23,9 @@ namespace postcode {
 
 // The postcode database a program reads: DB/Zip/20080327.mdb in the program's own folder.
 std::string ZipDBPathBeside(const std::string& executableFolder);
+// The current postcode database (road-name addresses, five-digit postcodes), DB/Zip/road.mdb in
+// the program's own folder; where it is installed the lookup searches it instead.
+std::string RoadDBPathBeside(const std::string& executableFolder);
 
 // What Zireziv makes of the form: its only window, where each pick is handed on at once instead
 // of ending a modal showing. Zeravu uses the form as a dialog and needs none of this.
@@ -35,7 +38,10 @@ struct TZipSearchWindow {
 };
 
 // The postcode lookup form: search the postcode database by the name of a town, township or
-// neighbourhood, or list all of it, and pick the grid's current row.
+// neighbourhood, or list all of it, and pick the grid's current row. Where the current postcode
+// database is installed, the form searches it instead (RoadMode): the box takes a road and
+// building number, a 동/리 and lot number, a building's name or a postcode, and the grid shows
+// the five-digit postcode, the road address and the lot address; a pick takes the first two.
 class TFZipSearch : public ui::TForm {
  public:
   // Zeravu's modal dialog: a pick ends the showing with OK and leaves the row in ZipCode() and
@@ -73,6 +79,8 @@ class TFZipSearch : public ui::TForm {
   void bbCancelClick();
   void edInKeyPress(char32_t& key);
 
+  // Whether the current postcode database is the one open.
+  bool RoadMode() const { return FRoadMode; }
   const std::string& ZipDBPath() const { return FZipDBPath; }
   const std::string& ZipTable() const { return FZipTable; }
   const std::string& ZipCode() const { return FZipCode; }
@@ -83,6 +91,12 @@ class TFZipSearch : public ui::TForm {
   ui::Screen& FScreen;
   std::string FExecutableFolder;
   std::optional<TZipSearchWindow> FWindow;
+
+  // Opens the current postcode database and makes the form search it; false when it is none.
+  bool OpenRoadDB(const std::string& path);
+  // Sets DQ1 to the search for what was typed; false when the text asks for nothing.
+  bool SetSearch(const std::string& typed);
+  bool FRoadMode = false;
 
   std::string FZipDBPath;
   std::string FZipTable;

@@ -89,20 +89,31 @@ std::string AnswerColumns() {
          arguments + ") AS 지번주소";
 }
 
+const std::vector<TAddressFunction>& AddressFunctions() {
+  static const std::vector<TAddressFunction> functions = {
+      {"road_text", kColumnCount,
+       [](const dbengine::TFunctionArguments& a) {
+         const TAddressRow row = RowOf(a);
+         return dbengine::TParamValue(row.Kind == TRowKind::Building ? RoadAddress(row)
+                                                                     : RangeAddress(row));
+       }},
+      {"lot_text", kColumnCount,
+       [](const dbengine::TFunctionArguments& a) {
+         const TAddressRow row = RowOf(a);
+         if (row.Kind == TRowKind::Building) return dbengine::TParamValue(LotAddress(row));
+         // A run of a road's numbers may know the area it lies in; a lot range is shown whole as
+         // 주소.
+         if (row.Kind == TRowKind::RoadRange && !row.Lot.LegalDong.empty())
+           return dbengine::TParamValue(AreaAddress(row));
+         return dbengine::TParamValue("");
+       }},
+  };
+  return functions;
+}
+
 void DefineAddressFunctions(dbengine::TADOConnection& db) {
-  db.DefineFunction("road_text", kColumnCount, [](const dbengine::TFunctionArguments& a) {
-    const TAddressRow row = RowOf(a);
-    return dbengine::TParamValue(row.Kind == TRowKind::Building ? RoadAddress(row)
-                                                                : RangeAddress(row));
-  });
-  db.DefineFunction("lot_text", kColumnCount, [](const dbengine::TFunctionArguments& a) {
-    const TAddressRow row = RowOf(a);
-    if (row.Kind == TRowKind::Building) return dbengine::TParamValue(LotAddress(row));
-    // A run of a road's numbers may know the area it lies in; a lot range is shown whole as 주소.
-    if (row.Kind == TRowKind::RoadRange && !row.Lot.LegalDong.empty())
-      return dbengine::TParamValue(AreaAddress(row));
-    return dbengine::TParamValue("");
-  });
+  for (const TAddressFunction& function : AddressFunctions())
+    db.DefineFunction(function.Name, function.ArgumentCount, function.Function);
 }
 
 }  // namespace postcodedb

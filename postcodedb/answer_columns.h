@@ -2,6 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "dbengine/sql_function.h"
 
 namespace dbengine {
 class TADOConnection;
@@ -23,6 +26,15 @@ std::string_view AnswerRowColumns();
 // address; for a run of a road's numbers the area it lies in when the row names one; else empty).
 // They call the functions DefineAddressFunctions defines.
 std::string AnswerColumns();
+
+// road_text and lot_text, which compose 주소 and 지번주소 from the AnswerRowColumns by the rules of
+// RoadAddress, LotAddress and RangeAddress.
+struct TAddressFunction {
+  const char* Name;
+  int ArgumentCount;
+  dbengine::TSqlFunction Function;
+};
+const std::vector<TAddressFunction>& AddressFunctions();
 
 // Defines road_text and lot_text on the connection, which compose 주소 and 지번주소 from the
 // AnswerRowColumns by the rules of RoadAddress, LotAddress and RangeAddress.

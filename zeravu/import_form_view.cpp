@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+#include "ui/wx/combo_box_view.h"
 #include "ui/wx/control_views.h"
 #include "ui/wx/list_grid_view.h"
 #include "zeravu/import_form.h"

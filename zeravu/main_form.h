@@ -177,6 +177,9 @@ class TFMain : public ui::TForm {
   void ApplyListFilter();
   // Whether the find may use the index: it is there, or made now for a list large enough to need
   // it, once per database (a cancel or a file that cannot take it: never again for it).
+  // The duplicates and the renewal compare and keep records with the file's own statements: on a
+  // list on a server they say so and do nothing.
+  bool RefusedOnServerList();
   bool FindIndexReady();
   void ReadGroupChoices();
   // "12 / 3,456": the records shown of all, in status panel 2.

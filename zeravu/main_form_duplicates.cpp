@@ -8,6 +8,9 @@
 namespace zeravu {
 
 void TFMain::KeepDeletedRecord(dbengine::TDataSet& table) {
+  // A list on a server keeps no copies (they live in the file's temporary tables): its deletions
+  // are for good, as they always were.
+  if (!dm.conn.IsFile()) return;
   const dbengine::TField* id = table.FindField("ID");
   if (id == nullptr || id->IsNull()) return;
   FHistory.Keep({std::stoll(id->AsString())});
@@ -17,8 +20,16 @@ void TFMain::ShowUndeleteState() {
   spbUndelete.SetEnabled(FHistory.CanRestore());
 }
 
+bool TFMain::RefusedOnServerList() {
+  if (dm.conn.IsFile()) return false;
+  Screen.MessageBox(this, "서버의 주소록에서는 이 기능을 쓸 수 없습니다.", "알림",
+                    ui::TMsgButtons::Ok, ui::TMsgIcon::Information);
+  return true;
+}
+
 void TFMain::spbDuplicatesClick() {
   RequireOpenList();
+  if (RefusedOnServerList()) return;
   StorePendingRecord();
   std::vector<std::vector<addressbook::DuplicateRecord>> sets;
   try {

@@ -101,7 +101,7 @@ void TFMain::cbGroupChange() {
 bool TFMain::FindIndexReady() {
   const dbengine::TTextIndex& index = addressbook::FindIndex();
   if (index.Exists(dm.conn)) return true;
-  if (FFindIndexAsked || dm.conn.ReadOnly() || !IndexHelps(edtFind.Text()) ||
+  if (FFindIndexAsked || dm.conn.ReadOnly() || !dm.conn.IsFile() || !IndexHelps(edtFind.Text()) ||
       addressbook::TotalRecords(dm.conn) < addressbook::kFindIndexRecords)
     return false;
   FFindIndexAsked = true;

@@ -18,6 +18,7 @@ std::string TFMain::RoadDatabasePath() const {
 
 void TFMain::spbRenewClick() {
   RequireOpenList();
+  if (RefusedOnServerList()) return;
   const auto tell = [this](const std::string& text, ui::TMsgIcon icon) {
     Screen.MessageBox(this, text, "알림", ui::TMsgButtons::Ok, icon);
   };

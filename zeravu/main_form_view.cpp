@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include "ui/wx/combo_box_view.h"
 #include "ui/wx/control_views.h"
 #include "ui/wx/convert.h"
 #include "ui/wx/dbaware/db_grid_view.h"

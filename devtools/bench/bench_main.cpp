@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
+  bench::SetTablePath(tablePath);
   bench::RegisterBenchmarks();
   bench::TTableReporter reporter(tablePath);
   benchmark::RunSpecifiedBenchmarks(&reporter);

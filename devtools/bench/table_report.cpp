@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace bench {
 
@@ -74,6 +75,11 @@ TTableRow RowOf(const benchmark::BenchmarkReporter::Run& run) {
     met = met && ratio <= goal;
   }
   for (const std::string& goal : goals) row.Goal += (row.Goal.empty() ? "" : " and ") + goal;
+  // A comparison kept only to show where a figure stands has no goal to meet.
+  if (goals.empty()) {
+    row.Goal = row.Met = "—";
+    return row;
+  }
   row.Met = met ? "yes" : "no";
   return row;
 }
@@ -89,6 +95,18 @@ void AppendRows(const std::string& path, const std::vector<TTableRow>& rows) {
   std::ofstream out(path, std::ios::app | std::ios::binary);
   for (const TTableRow& row : rows) out << MarkdownRow(row) << '\n';
   if (!out.flush()) throw std::runtime_error("cannot write the table rows to " + path);
+}
+
+namespace {
+std::string gTablePath;
+}  // namespace
+
+const std::string& TablePath() {
+  return gTablePath;
+}
+
+void SetTablePath(std::string path) {
+  gTablePath = std::move(path);
 }
 
 std::string Milliseconds(double ms) {

@@ -22,6 +22,11 @@ std::string MarkdownRow(const TTableRow& row);
 // Appends the rows to the file, one Markdown line each; throws when it cannot be written.
 void AppendRows(const std::string& path, const std::vector<TTableRow>& rows);
 
+// The file --table_out named, for rows a benchmark writes itself (a build, a peak of memory);
+// empty when the run keeps no table.
+const std::string& TablePath();
+void SetTablePath(std::string path);
+
 std::string Milliseconds(double ms);
 std::string Megabytes(double bytes);
 std::string Times(double ratio);

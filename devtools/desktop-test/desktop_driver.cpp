@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -113,6 +114,14 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     std::this_thread::sleep_for(50ms);
   }
   return true;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  const std::string task = std::to_string(pid);
+  std::ifstream list("/proc/" + task + "/task/" + task + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child; list >> child;) children.push_back(child);
+  return children;
 }
 
 std::vector<std::string> VisibleWindows(pid_t pid) {

@@ -41,6 +41,9 @@ class TChild {
 // Polls `done` until it holds or `timeout` passes; answers whether it held.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
 
+// The processes the process started that still run (a host's programs).
+std::vector<pid_t> ChildrenOf(pid_t pid);
+
 // The visible top-level windows of the process, as xdotool finds them.
 std::vector<std::string> VisibleWindows(pid_t pid);
 // Window names (titles) as the window manager hints carry them, UTF-8.

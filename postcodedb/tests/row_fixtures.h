@@ -10,6 +10,7 @@
 #include "postcodedb/byte_source.h"
 #include "postcodedb/input_error.h"
 #include "postcodedb/input_set.h"
+#include "postcodedb/testing/building_file.h"
 
 namespace postcodedb::testing {
 
@@ -31,11 +32,8 @@ std::string Lines(const std::vector<std::string>& lines, std::string_view end = 
 std::string Cp949(std::string_view utf8);
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Fixtures written by hand in the published layouts, one line each (no line ends).
-inline constexpr std::string_view kBuildingHeader =
-    "우편번호|시도|시도영문|시군구|시군구영문|읍면|읍면영문|도로명코드|도로명|도로명영문|지하여부|"
-    "건물번호본번|건물번호부번|건물관리번호|다량배달처명|시군구용건물명|법정동코드|법정동명|리명|"
-    "행정동명|산여부|지번본번|읍면동일련번호|지번부번|구우편번호|우편번호일련번호";
+// Fixtures written by hand in the published layouts, one line each (no line ends); the
+// per-building file's header is kBuildingHeader.
 std::vector<std::string> BuildingLines();
 // The range files ("범위주소 DB"): their headers, and ranges of each kind, 읍면, 리 and 산 among
 // them.

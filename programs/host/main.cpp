@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/hand_off_text.h"
+#include "addressbook/host_settings.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/profile_file.h"
-#include "programs/host/hand_off_text.h"
-#include "programs/host/host_settings.h"
+#include "programs/host/hand_off_table.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ int Run(const std::vector<std::string>& a) {
   const std::size_t operands = a.empty() ? 0 : a.size() - 1;
   if (command == "clear-flag" && operands == 1) {
     platform::ProfileFile ini(a[1]);
-    zarizehost::ClearDesignFlag(ini);
+    addressbook::ClearDesignFlag(ini);
   } else if (command == "keys" && operands == 1) {
-    std::cout << zarizehost::ZeravuKeys(platform::ProfileFile(a[1]));
+    std::cout << addressbook::ZeravuKeysText(platform::ProfileFile(a[1]));
   } else if (command == "table" && operands == 1) {
     std::cout << zarizehost::HandOffTable(ReadFile(a[1]));
   } else if (command == "merge-text" && operands == 2) {
-    platform::ReplaceFileAtomically(a[2], zarizehost::MergeText(ReadFile(a[1])));
+    platform::ReplaceFileAtomically(a[2], addressbook::MergeText(ReadFile(a[1])));
   } else if (command == "folder" && operands == 1 && Folder(a[1])) {
     std::cout << Folder(a[1])() << '\n';
   } else {

@@ -1,6 +1,7 @@
 #include "programs/pick-listen/pick_line.h"
 
 #include "platform/cp949.h"
+#include "platform/pick_channel.h"
 
 namespace picklisten {
 
@@ -28,15 +29,8 @@ std::string Hex(std::string_view bytes) {
 }  // namespace
 
 std::string PickLine(std::string_view block, bool withHex) {
-  std::string_view texts = block;
-  if (texts.ends_with(std::string_view("\0\0", 2))) texts.remove_suffix(2);
-  std::string_view postcode = texts;
-  std::string_view address;
-  if (std::size_t separator = texts.find("\r\n"); separator != std::string_view::npos) {
-    postcode = texts.substr(0, separator);
-    address = texts.substr(separator + 2);
-  }
-  std::string line = OneLineText(postcode) + '\t' + OneLineText(address);
+  const platform::PickTexts texts = platform::SplitPickBlock(block);
+  std::string line = OneLineText(texts.Postcode) + '\t' + OneLineText(texts.Address);
   if (withHex) line += '\t' + Hex(block);
   return line;
 }

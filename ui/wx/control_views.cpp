@@ -83,30 +83,6 @@ void TCheckBoxView::Refresh() {
   if (GetValue() != FModel.Checked()) SetValue(FModel.Checked());
 }
 
-TComboBoxView::TComboBoxView(TFormView& form, wxWindow* parent, TComboBox& model,
-                             const wxRect& rect)
-    : wxChoice(parent, wxID_ANY, rect.GetPosition(), rect.GetSize()),
-      FModel(model),
-      FBinding(form, model, *this, [this] { Refresh(); }) {
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-    const int picked = GetSelection();
-    FBinding.Guarded([this, picked] { FModel.Select(picked); });
-  });
-  FBinding.Refresh();
-}
-
-void TComboBoxView::Refresh() {
-  const auto& items = FModel.Items();
-  bool same = GetCount() == items.size();
-  for (unsigned i = 0; same && i < items.size(); ++i) same = GetString(i) == ToWx(items[i]);
-  if (!same) {
-    wxArrayString strings;
-    for (const std::string& item : items) strings.Add(ToWx(item));
-    Set(strings);
-  }
-  if (GetSelection() != FModel.ItemIndex()) SetSelection(FModel.ItemIndex());
-}
-
 TStatusBarView::TStatusBarView(TFormView& form, wxFrame* frame, TStatusBar& model, int height)
     : wxStatusBar(frame, wxID_ANY),
       FModel(model),

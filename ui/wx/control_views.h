@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -13,7 +12,6 @@
 
 #include "ui/button.h"
 #include "ui/check_box.h"
-#include "ui/combo_box.h"
 #include "ui/edit.h"
 #include "ui/label.h"
 #include "ui/status_bar.h"
@@ -75,18 +73,6 @@ class TCheckBoxView : public wxCheckBox {
   void Refresh();
 
   TCheckBox& FModel;
-  TControlBinding FBinding;
-};
-
-// A drop-down list; the user's pick goes to the model's Select.
-class TComboBoxView : public wxChoice {
- public:
-  TComboBoxView(TFormView& form, wxWindow* parent, TComboBox& model, const wxRect& rect);
-
- private:
-  void Refresh();
-
-  TComboBox& FModel;
   TControlBinding FBinding;
 };
 

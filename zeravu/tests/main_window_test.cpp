@@ -10,7 +10,9 @@
 
 #include <filesystem>
 
+#include "addressbook/server_list.h"
 #include "addressbook/testing/road_database_fixture.h"
+#include "dbengine/testing/test_server.h"
 #include "ui/wx/convert.h"
 #include "ui/wx/dbaware/db_grid_view.h"
 #include "ui/wx/tests/window_test_support.h"
@@ -30,13 +32,18 @@ using ui::wx::testing::PressButton;
 using ui::wx::testing::RunLoopUntil;
 using ui::wx::testing::TModalDriver;
 
+const std::vector<ZeravuFixture::Record> kRecords = {
+    {"가", "서울"}, {"나", "부산", false}, {"다", "대구"}};
+
 // The main window made as start-up makes it, on a database of three records, the second
-// unticked.
+// unticked; or on the database (a server list's link file) given.
 struct MainWindow : ZeravuFixture {
+  explicit MainWindow(std::string database = {}) : MainWindow(std::move(database), {}) {}
   // `groupMembers`: names put into a group "친구" before the window opens.
-  explicit MainWindow(const std::vector<std::string>& groupMembers = {}) {
-    path = MakeAddressDatabase(dir.Path("list.mdb"),
-                               {{"가", "서울"}, {"나", "부산", false}, {"다", "대구"}});
+  explicit MainWindow(const std::vector<std::string>& groupMembers)
+      : MainWindow({}, groupMembers) {}
+  MainWindow(std::string database, const std::vector<std::string>& groupMembers) {
+    path = database.empty() ? MakeAddressDatabase(dir.Path("list.mdb"), kRecords) : database;
     if (!groupMembers.empty()) {
       Tdm maker;
       EXPECT_TRUE(maker.OpenDB(path, "list.mdb"));
@@ -99,6 +106,31 @@ TEST(MainWindow, OpensOnTheDatabaseWithTheGridFilledAndTheFileNameInTheStatusBar
   EXPECT_EQ(ui::wx::FromWx(status->GetStatusText(0)), "데이터 베이스");
   EXPECT_EQ(ui::wx::FromWx(status->GetStatusText(1)), "list.mdb");
   EXPECT_EQ(ui::wx::FromWx(w.view->Window()->GetTitle()), "자료관리");
+}
+
+// A list on a database server opens from its link file into the same window: the grid filled,
+// the link file's name in the status bar.
+TEST(MainWindow, OnAServerListTheGridIsFilledAsForAFile) {
+  ZARIZE_REQUIRE_TEST_SERVER();
+  platform::testing::ScratchDir scratch;
+  dbengine::testing::ServerSchema schema(*dbengine::testing::TestServer::Shared(), scratch);
+  Tdm maker;
+  const std::string link = scratch.Path("사무실.mdb");
+  addressbook::CreateServerAddressList(
+      maker,
+      dbengine::testing::TestServer::Shared()->ConnInfo(dbengine::testing::kTestAdministrator),
+      link, {schema.Name(), ""}, false);
+  ZeravuFixture::FillAddressDatabase(link, kRecords);
+
+  MainWindow w(link);
+  ASSERT_NE(w.grid, nullptr);
+  ASSERT_EQ(w.grid->GetNumberRows(), 3);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(ui::wx::FromWx(w.grid->GetCellValue(row, 5)), kRecords[row].Name);
+    EXPECT_EQ(ui::wx::FromWx(w.grid->GetCellValue(row, 2)), kRecords[row].Address);
+    EXPECT_EQ(ui::wx::FromWx(w.grid->GetCellValue(row, 0)), kRecords[row].Ticked ? "1" : "");
+  }
+  EXPECT_EQ(ui::wx::FromWx(w.view->Frame()->GetStatusBar()->GetStatusText(1)), "사무실.mdb");
 }
 
 TEST(MainWindow, ACheckBoxClickStaysPendingUntilTheSaveButtonStoresIt) {
@@ -178,7 +210,7 @@ TEST(MainWindow, TypingInTheFindBoxNarrowsTheGrid) {
 
 // The group selector lists the database's groups and narrows the grid to the one picked.
 TEST(MainWindow, TheGroupSelectorNarrowsTheGrid) {
-  MainWindow w({"나", "다"});
+  MainWindow w(std::vector<std::string>{"나", "다"});
   auto* choice = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName("cbGroup", w.view->Window()));
   ASSERT_NE(choice, nullptr);
   ASSERT_EQ(choice->GetCount(), 3u);
@@ -222,7 +254,7 @@ TEST(MainWindow, AClickOnATitleSortsByItsColumn) {
 
 // The group dialog comes up from its button with the groups listed, and adds one.
 TEST(MainWindow, TheGroupDialogComesUpFromItsButton) {
-  MainWindow w({"가"});
+  MainWindow w(std::vector<std::string>{"가"});
   TFGroupsView groupsView(w.wx, w.form->FGroups);
   std::vector<std::string> labels;
   std::string firstGroup;

@@ -15,6 +15,13 @@ std::string ZeravuFixture::MakeAddressDatabase(const std::string& path,
   Tdm maker;
   EXPECT_TRUE(maker.CreateMDBFile(path));
   EXPECT_TRUE(maker.CreateTables(path, "x"));
+  FillAddressDatabase(path, records);
+  return path;
+}
+
+void ZeravuFixture::FillAddressDatabase(const std::string& path,
+                                        const std::vector<Record>& records) {
+  Tdm maker;
   EXPECT_TRUE(maker.OpenDB(path, "x"));
   maker.adoTblMember.Open();
   for (const Record& r : records) {
@@ -26,7 +33,6 @@ std::string ZeravuFixture::MakeAddressDatabase(const std::string& path,
   }
   maker.adoTblMember.Close();
   maker.CloseDB();
-  return path;
 }
 
 std::vector<std::string> ZeravuFixture::StoredNames(const std::string& path) const {

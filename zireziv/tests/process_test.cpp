@@ -21,6 +21,9 @@
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/scratch_dir.h"
 #include "platform/testing/unprivileged.h"
+#include "postcodedb/input_set.h"
+#include "postcodedb/road_database.h"
+#include "postcodedb/testing/building_file.h"
 #include "postcodedb/zip_database.h"
 
 namespace zireziv {
@@ -42,6 +45,10 @@ const std::string kZipList =
     kAddress +
     ",청운동\n"
     "135-080,서울 강남구 역삼동,역삼동\n";
+
+// One building in the postal service's per-building layout, for the current postcode database.
+const std::string kBuilding =
+    postcodedb::testing::BuildingFile(postcodedb::testing::kHakdongBuilding);
 
 // Points in the window's client area, from its designed layout: Panel2 starts at 352.
 constexpr int kFirstRowX = 60, kFirstRowY = 66;  // in the grid, below its title row
@@ -76,8 +83,18 @@ class ZirezivProcess : public ::testing::Test {
     std::string folder = scratch.Path("install-" + name);
     std::filesystem::create_directories(folder + "/DB/Zip");
     std::filesystem::copy_file(kBin + "/Zireziv", folder + "/" + name);
-    postcodedb::BuildZipDatabase(scratch.Write("zip.csv", kZipList), folder + "/DB/Zip/20080327.mdb");
+    postcodedb::BuildZipDatabase(scratch.Write("zip.csv", kZipList),
+                                 folder + "/DB/Zip/20080327.mdb");
     return folder + "/" + name;
+  }
+
+  // The same with the current postcode database installed beside the six-digit one.
+  std::string InstallWithCurrentDatabase(const std::string& name) {
+    std::string program = Install(name);
+    postcodedb::BuildRoadDatabase(
+        postcodedb::TInputSet({scratch.Write("서울.txt", kBuilding)}),
+        (std::filesystem::path(program).parent_path() / "DB/Zip/road.mdb").string());
+    return program;
   }
 
   // The window as the user finds it once the program is up.
@@ -157,6 +174,28 @@ TEST_F(ZirezivProcess, PicksReachTheHostAsCp949DataBlocks) {
   const std::string line = "110-033\t" + kAddress + "\t" + Hex(block);
   EXPECT_EQ(Lines(listened), (std::vector<std::string>{line, line}));
   EXPECT_TRUE(zireziv.Running());  // the window stays for further picks
+}
+
+// With the current database a road address is searched, and the pick carries the five-digit
+// postcode and the road address composed with its reference part, in the same block.
+TEST_F(ZirezivProcess, ARoadAddressPickReachesTheHostWithTheFiveDigitPostcode) {
+  const std::string listened = scratch.Path("picks.txt");
+  TChild host(kBin + "/pick-listen", {"--hex", "--count", "1"}, listened);
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(scratch.Path("run/TFAddrInput")); }))
+      << "pick-listen did not come up";
+
+  TChild zireziv(InstallWithCurrentDatabase("Zireziv"), {kToken});
+  std::string window = MainWindow(zireziv);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(TypeText(window, "학동로 42길 55-5"));
+  ASSERT_TRUE(PressKey(window, "Return"));
+  // On the road address: the narrower postcode column ends near kFirstRowX.
+  ASSERT_TRUE(Click(window, kFirstRowX * 2, kFirstRowY, 2));
+  EXPECT_EQ(host.WaitExit(10s), 0) << "the host got no pick";
+
+  const std::string address = "서울특별시 강남구 학동로42길 55-5 (논현동)";
+  const std::string block = platform::BuildPickBlock("06101", platform::ToCp949(address));
+  EXPECT_EQ(Lines(listened), (std::vector<std::string>{"06101\t" + address + "\t" + Hex(block)}));
 }
 
 // When the single-instance lock cannot be made, Zireziv goes on without it: the host still sees

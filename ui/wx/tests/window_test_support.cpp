@@ -5,15 +5,47 @@
 #include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "ui/wx/convert.h"
 
 namespace ui::wx::testing {
 
 namespace {
+
+// The dialogs in the order their modal showings began: the last one still showing is the one
+// the user plays on, whichever of them was made first.
+class TModalStack : public wxModalDialogHook {
+ public:
+  wxDialog* Innermost() const {
+    for (auto it = FShowing.rbegin(); it != FShowing.rend(); ++it) {
+      if ((*it)->IsModal() && (*it)->IsShown()) return *it;
+    }
+    return nullptr;
+  }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    FShowing.push_back(dialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    auto at = std::find(FShowing.rbegin(), FShowing.rend(), dialog);
+    if (at != FShowing.rend()) FShowing.erase(std::next(at).base());
+  }
+
+ private:
+  std::vector<wxDialog*> FShowing;
+};
+
+TModalStack gModals;
 
 // One toolkit for the whole run of the test executable, on the display the run was given.
 class TToolkitEnvironment : public ::testing::Environment {
@@ -25,20 +57,19 @@ class TToolkitEnvironment : public ::testing::Environment {
     wxApp::SetInstance(new wxApp);
     ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display to open windows on";
     ASSERT_TRUE(wxTheApp->CallOnInit());
+    gModals.Register();
   }
-  void TearDown() override { wxEntryCleanup(); }
+  void TearDown() override {
+    gModals.Unregister();
+    wxEntryCleanup();
+  }
 };
 
 const ::testing::Environment* const kToolkit =
     ::testing::AddGlobalTestEnvironment(new TToolkitEnvironment);
 
 wxDialog* InnermostModal() {
-  wxDialog* innermost = nullptr;
-  for (wxWindow* window : wxTopLevelWindows) {
-    auto* dialog = dynamic_cast<wxDialog*>(window);
-    if (dialog && dialog->IsModal() && dialog->IsShown()) innermost = dialog;
-  }
-  return innermost;
+  return gModals.Innermost();
 }
 
 void Collect(wxWindow& window, const std::function<void(wxWindow&)>& visit) {
@@ -48,10 +79,19 @@ void Collect(wxWindow& window, const std::function<void(wxWindow&)>& visit) {
   }
 }
 
+std::vector<TModalDriver::TCue> AnyDialog(std::vector<TModalDriver::TAct> acts) {
+  std::vector<TModalDriver::TCue> cues;
+  for (auto& act : acts) cues.push_back({"", std::move(act)});
+  return cues;
+}
+
 }  // namespace
 
 TModalDriver::TModalDriver(std::vector<TAct> acts, int timeoutMs)
-    : FActs(acts.begin(), acts.end()) {
+    : TModalDriver(AnyDialog(std::move(acts)), timeoutMs) {}
+
+TModalDriver::TModalDriver(std::vector<TCue> cues, int timeoutMs)
+    : FActs(cues.begin(), cues.end()) {
   FPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
   FWatchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { GiveUp(); });
   FPoll.Start(20);
@@ -71,8 +111,10 @@ void TModalDriver::Poll() {
   }
   wxDialog* innermost = InnermostModal();
   if (!innermost || innermost == FCurrent || FActs.empty()) return;
+  const std::string& holding = FActs.front().Holding;
+  if (!holding.empty() && !wxWindow::FindWindowByName(holding, innermost)) return;
   FCurrent = innermost;
-  TAct act = std::move(FActs.front());
+  TCue act = std::move(FActs.front());
   FActs.pop_front();
   wxTheApp->CallAfter([this, alive = std::weak_ptr<bool>(FAlive), act, innermost] {
     if (alive.expired()) return;
@@ -81,7 +123,7 @@ void TModalDriver::Poll() {
       FCurrent = nullptr;
       return;
     }
-    act(*innermost);
+    act.Act(*innermost);
     // The next act may be for the same dialog shown again, or for a new one at the same address.
     if (!alive.expired() && FCurrent == innermost) FCurrent = nullptr;
   });

@@ -21,7 +21,14 @@ namespace ui::wx::testing {
 class TModalDriver {
  public:
   using TAct = std::function<void(wxDialog&)>;
+  // An act that waits for the dialog holding a window of this name (empty: whatever comes
+  // next), for a dialog opened by something the previous act started and did not wait for.
+  struct TCue {
+    std::string Holding;
+    TAct Act;
+  };
   explicit TModalDriver(std::vector<TAct> acts, int timeoutMs = 5000);
+  explicit TModalDriver(std::vector<TCue> cues, int timeoutMs = 5000);
   ~TModalDriver();
   bool AllPlayed() const { return FActs.empty(); }
 
@@ -30,7 +37,7 @@ class TModalDriver {
   void GiveUp();
   void EndEveryModal();
 
-  std::deque<TAct> FActs;
+  std::deque<TCue> FActs;
   wxDialog* FCurrent = nullptr;  // the dialog the running act plays on
   bool FGaveUp = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
