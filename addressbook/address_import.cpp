@@ -1,55 +1,27 @@
 #include "addressbook/address_import.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
-#include "addressbook/csv_writers.h"
+#include "addressbook/address_columns.h"
+#include "addressbook/csv_import_source.h"
 #include "addressbook/data_module.h"
+#include "dbengine/command.h"
+#include "dbengine/query.h"
 #include "dbengine/scoped_transaction.h"
-#include "dbengine/table.h"
 #include "platform/ascii_case.h"
 
 namespace addressbook {
 
 namespace {
 
-const char* const kTickColumn = "선택";
-
-// The header is read before the table says what it may hold: no column name comes near these.
-constexpr std::size_t kHeaderNameBytes = 1024;
-constexpr std::size_t kHeaderFields = 4096;
 // How many unknown names an error lists.
 constexpr std::size_t kUnknownNamesShown = 20;
-// The longest value a column that is not text takes (a date and time), and the bound for a text
-// column that declares no size.
+// The longest value a column that is not text takes in a file (a tick).
 constexpr std::size_t kShortValueBytes = 64;
-constexpr std::size_t kUnsizedValueBytes = 1 << 20;
-// Stored records the table keeps before it lets them go.
-constexpr int kRecordsHeld = 1000;
-
-// The address table opened to take new records only: its filter shows no rows, and a refresh
-// lets the records stored since go again, so an import holds a bounded number of them whatever
-// the length of the file.
-class AppendOnlyTable : public dbengine::TADOTable {
- public:
-  AppendOnlyTable() {
-    TableName = "addr_rec";
-    SetFilter("0");
-  }
-};
-
-// The tick a value of the `선택` column asks for; nothing for an empty value, which keeps the
-// default. Spreadsheet programs write TRUE and FALSE in capitals, so case does not matter.
-std::optional<bool> TickFromText(const std::string& value, int line) {
-  if (value.empty()) return std::nullopt;
-  if (value == "1" || platform::SameText(value, "true")) return true;
-  if (value == "0" || platform::SameText(value, "false")) return false;
-  throw ECsvError(
-      line, std::string(kTickColumn) + ": \"" + value + "\" is not True, False, 1, 0 or empty");
-}
+// Records stored between two progress reports.
+constexpr int kRecordsPerReport = 1000;
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string text;
@@ -57,136 +29,148 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// How the header's columns land in the table.
-struct ColumnMap {
-  std::vector<int> FieldIndex;  // per CSV column
-  bool TrailingComma = false;   // the export's layout: every line ends in ","
-};
-
-ColumnMap MapHeader(const CsvRecord& header, dbengine::TDataSet& table) {
-  std::vector<std::string> names = header.Fields;
-  ColumnMap map;
-  if (names.size() > 1 && names.back().empty()) {
-    names.pop_back();
-    map.TrailingComma = true;
-  }
-  // The columns the export writes for this table, by name exactly as it writes them.
-  std::vector<std::string> known;
-  std::map<std::string, int> knownIndex;
-  for (int i = 0; i < table.FieldCount(); ++i) {
-    if (IsLeftOutOfSpreadsheet(table.Fields(i).FieldName())) continue;
-    known.push_back(table.Fields(i).FieldName());
-    knownIndex.emplace(table.Fields(i).FieldName(), i);
-  }
-
-  std::set<std::string> seen;
-  std::vector<std::string> unknown;
-  std::size_t moreUnknown = 0;
-  for (const std::string& name : names) {
-    if (name.empty()) throw ECsvError(header.Line, "a column of the header has no name");
-    if (!seen.insert(name).second)
-      throw ECsvError(header.Line, "the column " + name + " is named twice");
-    const auto found = knownIndex.find(name);
-    if (found != knownIndex.end())
-      map.FieldIndex.push_back(found->second);
-    else if (unknown.size() < kUnknownNamesShown)
-      unknown.push_back(name);
-    else
-      ++moreUnknown;
-  }
-  if (!unknown.empty()) {
-    const std::string more =
-        moreUnknown > 0 ? " and " + std::to_string(moreUnknown) + " more" : std::string();
-    throw ECsvError(header.Line, "unknown columns: " + Joined(unknown) + more +
-                                     " (an address list has " + Joined(known) + ")");
-  }
-  return map;
+// The address table's own columns, as the open file has them.
+std::vector<std::string> TableColumns(dbengine::TADOConnection& connection) {
+  dbengine::TADOQuery columns;
+  columns.Connection = &connection;
+  columns.SQL.Add("SELECT * FROM addr_rec WHERE 0");
+  columns.Open();
+  std::vector<std::string> names;
+  for (int i = 0; i < columns.FieldCount(); ++i) names.push_back(columns.Fields(i).FieldName());
+  return names;
 }
 
-// The longest value a record may give: what the widest of the header's columns holds, in bytes
-// of either encoding (a character takes at most four), so a longer one is refused at once.
-std::size_t LongestValueBytes(const ColumnMap& map, dbengine::TDataSet& table) {
+bool Has(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(),
+                     [name](const std::string& n) { return platform::SameText(n, name); });
+}
+
+// One INSERT for every record of the import, prepared once: the day of adding, the tick and the
+// columns the mapping fills, each a placeholder in that order.
+class RecordInsert {
+ public:
+  RecordInsert(dbengine::TADOConnection& connection, const ColumnMapping& mapping,
+               std::string today)
+      : FToday(std::move(today)) {
+    const std::vector<std::string> table = TableColumns(connection);
+    FDated = Has(table, "SDATE");
+    FTicked = Has(table, kTickColumn);
+    for (const ColumnInfo& column : ImportableColumns()) {
+      if (column.Kind == ColumnKind::YesNo) continue;
+      bool mapped = false;
+      for (std::size_t i = 0; i < mapping.SourceColumns().size(); ++i)
+        mapped = mapped || mapping.Target(i) == column.Name;
+      if (!mapped) continue;
+      if (!Has(table, column.Name))
+        throw EImportError("the address list has no column " + std::string(column.Name));
+      FFilled.push_back(column.Name);
+    }
+    std::string names;
+    std::string values;
+    const auto add = [&](std::string_view name, const std::string& placeholder) {
+      if (!names.empty()) {
+        names += ", ";
+        values += ", ";
+      }
+      names.append("[").append(name).append("]");
+      values.append(":").append(placeholder);
+    };
+    if (FDated) add("SDATE", "sdate");
+    if (FTicked) add(kTickColumn, "tick");
+    for (std::size_t i = 0; i < FFilled.size(); ++i) {
+      std::string placeholder = "v";
+      placeholder += std::to_string(i);
+      add(FFilled[i], placeholder);
+    }
+    FCommand.Connection = &connection;
+    FCommand.Prepared = true;
+    FCommand.SetCommandText("INSERT INTO addr_rec (" + names + ") VALUES (" + values + ")");
+  }
+
+  void Store(const AddressRecord& record) {
+    int next = 0;
+    if (FDated) FCommand.Parameters[next++].Value = FToday;
+    if (FTicked) FCommand.Parameters[next++].Value = record.Value(kTickColumn) != "False";
+    for (std::string_view column : FFilled) {
+      const std::string& value = record.Value(column);
+      FCommand.Parameters[next++].Value =
+          value.empty() ? dbengine::TParamValue() : dbengine::TParamValue(value);
+    }
+    FCommand.Execute();
+  }
+
+ private:
+  std::string FToday;
+  bool FDated = false;
+  bool FTicked = false;
+  std::vector<std::string_view> FFilled;
+  dbengine::TADOCommand FCommand;
+};
+
+// The longest value, in bytes of the file, that a mapped column takes: a character has at most
+// four, so a longer value is refused as soon as it is read.
+std::size_t LongestValueBytes(const ColumnMapping& mapping) {
   std::size_t longest = kShortValueBytes;
-  for (int index : map.FieldIndex) {
-    const dbengine::TField& field = table.Fields(index);
-    if (field.DataType() == dbengine::ftWideString)
-      longest = std::max(longest, field.Size() > 0 ? 4 * static_cast<std::size_t>(field.Size())
-                                                   : kUnsizedValueBytes);
+  for (std::size_t i = 0; i < mapping.SourceColumns().size(); ++i) {
+    if (const ColumnInfo* column = FindImportableColumn(mapping.Target(i)))
+      longest = std::max(longest, 4 * static_cast<std::size_t>(column->Size));
   }
   return longest;
 }
 
-// The reader refuses a record with more fields than the header has; in the export's layout the
-// one more it allows must be the empty field after the last comma.
-void CheckFieldCount(const CsvRecord& record, const ColumnMap& map) {
-  const std::size_t columns = map.FieldIndex.size();
-  if (record.Fields.size() > columns && !record.Fields.back().empty())
-    throw ECsvError(record.Line, std::to_string(record.Fields.size()) +
-                                     " fields where the header names " + std::to_string(columns));
-}
-
-void AppendRecord(dbengine::TDataSet& table, const CsvRecord& record, const ColumnMap& map,
-                  const std::string& today) {
-  CheckFieldCount(record, map);
-  table.Insert();
-  if (dbengine::TField* date = table.FindField("SDATE")) date->SetAsString(today);
-  dbengine::TField* tick = table.FindField(kTickColumn);
-  if (tick) tick->SetAsBoolean(true);
-  // A line may stop short of the last columns; those stay empty.
-  const std::size_t given = std::min(record.Fields.size(), map.FieldIndex.size());
-  for (std::size_t c = 0; c < given; ++c) {
-    dbengine::TField& field = table.Fields(map.FieldIndex[c]);
-    const std::string& value = record.Fields[c];
-    if (&field == tick) {
-      if (std::optional<bool> ticked = TickFromText(value, record.Line))
-        field.SetAsBoolean(*ticked);
-    } else {
-      field.SetAsString(value);
-    }
-  }
-  table.Post();
-}
-
-bool IsBlankLine(const CsvRecord& record) {
-  return record.Fields.size() == 1 && record.Fields.front().empty();
-}
-
 }  // namespace
 
-int ImportSpreadsheetCsv(Tdm& dm, std::istream& csv, const ImportOptions& options) {
-  CsvReader reader(csv, options.Encoding);
-  reader.SetLimits({kHeaderNameBytes, kHeaderFields});
-  const std::optional<CsvRecord> header = reader.Next();
-  if (!header) throw ECsvError(1, "the file is empty; the first line names the columns");
-
-  AppendOnlyTable table;
-  table.Connection = &dm.conn;
-  table.Open();
-  const ColumnMap map = MapHeader(*header, table);
-  reader.SetLimits({LongestValueBytes(map, table), map.FieldIndex.size() + map.TrailingComma});
-
+int ImportRecords(Tdm& dm, ImportSource& source, const ColumnMapping& mapping,
+                  const std::string& today, const platform::ProgressCallback& progress) {
+  RecordInsert insert(dm.conn, mapping, today);
+  source.SetValueLimit(LongestValueBytes(mapping));
   int imported = 0;
-  // All records or none. Made after the table, so that on a failure the table lets go of the
-  // rows it holds before the rollback takes them back.
+  // All records or none.
   dbengine::TScopedTransaction transaction(dm.conn);
-  try {
-    while (const std::optional<CsvRecord> record = reader.Next()) {
-      if (IsBlankLine(*record)) continue;
-      try {
-        AppendRecord(table, *record, map, options.Today);
-      } catch (const ECsvError&) {
-        throw;
-      } catch (const platform::Exception& e) {
-        throw ECsvError(record->Line, e.what());
-      }
-      if (++imported % kRecordsHeld == 0) table.Refresh();
+  while (const std::optional<SourceRow> row = source.Next()) {
+    const AddressRecord record = mapping.Apply(*row, source.RowNoun());
+    try {
+      insert.Store(record);
+    } catch (const platform::ECancelled&) {
+      throw;
+    } catch (const platform::Exception& e) {
+      throw EImportError(
+          std::string(source.RowNoun()) + " " + std::to_string(row->Number) + ": " + e.what(),
+          row->Number);
     }
-  } catch (...) {
-    table.Close();
-    throw;
+    if (++imported % kRecordsPerReport == 0)
+      platform::ReportProgress(progress, static_cast<std::uint64_t>(imported), 0);
   }
   transaction.Commit();
   return imported;
+}
+
+ColumnMapping CommandLineMapping(const ImportSource& source) {
+  ColumnMapping mapping(source.Columns());
+  std::vector<std::string> unknown;
+  std::size_t moreUnknown = 0;
+  for (std::size_t i = 0; i < source.Columns().size(); ++i) {
+    if (!mapping.Target(i).empty()) continue;
+    if (unknown.size() < kUnknownNamesShown)
+      unknown.push_back(source.Columns()[i]);
+    else
+      ++moreUnknown;
+  }
+  if (!unknown.empty()) {
+    std::vector<std::string> known;
+    for (const ColumnInfo& column : ImportableColumns()) known.emplace_back(column.Name);
+    const std::string more =
+        moreUnknown > 0 ? " and " + std::to_string(moreUnknown) + " more" : std::string();
+    throw EImportError(std::string(source.RowNoun()) + " 1: unknown columns: " + Joined(unknown) +
+                           more + " (an address list has " + Joined(known) + ")",
+                       1);
+  }
+  return mapping;
+}
+
+int ImportSpreadsheetCsv(Tdm& dm, std::istream& csv, const ImportOptions& options) {
+  CsvImportSource source(csv, options.Encoding);
+  return ImportRecords(dm, source, CommandLineMapping(source), options.Today);
 }
 
 }  // namespace addressbook

@@ -118,14 +118,16 @@ AddressRecord ColumnMapping::Apply(const SourceRow& row, std::string_view rowNou
     if (column.Kind == ColumnKind::YesNo) {
       std::optional<std::string> tick = TickText(value);
       if (!tick)
-        throw EImportError(where + FTargets[i] + ": \"" + value +
-                           "\" is not True, False, 1, 0 or empty");
+        throw EImportError(
+            where + FTargets[i] + ": \"" + value + "\" is not True, False, 1, 0 or empty",
+            row.Number);
       record.SetValue(column.Name, std::move(*tick));
       continue;
     }
     if (dbengine::CharacterCount(value) > static_cast<std::size_t>(column.Size))
       throw EImportError(where + FTargets[i] + ": the value is longer than the field's size of " +
-                         std::to_string(column.Size) + " characters");
+                             std::to_string(column.Size) + " characters",
+                         row.Number);
     record.SetValue(column.Name, value);
   }
   return record;

@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "addressbook/import_source.h"
 #include "addressbook/text_encoding.h"
-#include "platform/errors.h"
 
 namespace addressbook {
 
 // A CSV file that cannot be read, with the line (1-based) where the fault is.
-class ECsvError : public platform::Exception {
+class ECsvError : public EImportError {
  public:
   ECsvError(int line, const std::string& message)
-      : Exception("line " + std::to_string(line) + ": " + message), Line(line) {}
+      : EImportError("line " + std::to_string(line) + ": " + message, line), Line(line) {}
   int Line;
 };
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "addressbook/address_evening.h"
+#include "addressbook/query_helpers.h"
+#include "addressbook/record_list.h"
+#include "dbengine/query.h"
 
 namespace addressbook {
 namespace {
@@ -84,6 +87,72 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::Sets() {
     sets[setOfRoot[root]].push_back(FIds[i]);
   }
   return sets;
+}
+
+}  // namespace addressbook
+
+namespace addressbook {
+namespace {
+
+// Records read between two progress reports.
+constexpr std::uint64_t kRecordsPerReport = 10000;
+
+}  // namespace
+
+std::vector<std::vector<DuplicateRecord>> DuplicateSetsIn(
+    dbengine::TADOConnection& connection, const platform::ProgressCallback& progress) {
+  const auto total = static_cast<std::uint64_t>(TotalRecords(connection));
+  platform::ReportProgress(progress, 0, total);
+  DuplicateFinder finder(total);
+  {
+    dbengine::TADOQuery keys;
+    keys.Connection = &connection;
+    keys.CursorType = dbengine::ctOpenForwardOnly;
+    keys.SQL.Add("SELECT ID, 이름, 우편번호, 주소, 상세주소 FROM addr_rec ORDER BY GID, ID");
+    keys.Open();
+    std::uint64_t read = 0;
+    for (; !keys.Eof(); keys.Next()) {
+      const std::string name = keys.Fields(1).AsString();
+      const std::string postcode = keys.Fields(2).AsString();
+      const std::string address = keys.Fields(3).AsString();
+      const std::string detail = keys.Fields(4).AsString();
+      finder.Add(std::stoll(keys.Fields(0).AsString()), {name, postcode, address, detail});
+      if (++read % kRecordsPerReport == 0) platform::ReportProgress(progress, read, total);
+    }
+  }
+  const std::vector<std::vector<std::int64_t>> sets = finder.Sets();
+  std::vector<std::int64_t> ids;
+  for (const auto& set : sets) ids.insert(ids.end(), set.begin(), set.end());
+
+  std::unordered_map<std::int64_t, DuplicateRecord> records;
+  dbengine::TADOQuery shown;
+  shown.Connection = &connection;
+  shown.CursorType = dbengine::ctOpenForwardOnly;
+  shown.SQL.Add(
+      std::string(
+          "SELECT ID, 이름, 우편번호, 주소, 상세주소, 회사, 전화, 휴대폰 FROM addr_rec WHERE ") +
+      kIdIn);
+  shown.Parameters.ParamByName("ids").Value = IdList(ids);
+  shown.Open();
+  for (; !shown.Eof(); shown.Next()) {
+    DuplicateRecord record;
+    record.Id = std::stoll(shown.Fields(0).AsString());
+    std::string* texts[] = {&record.Name,    &record.Postcode, &record.Address, &record.Detail,
+                            &record.Company, &record.Phone,    &record.Mobile};
+    for (int i = 0; i < 7; ++i) *texts[i] = shown.Fields(i + 1).AsString();
+    records.emplace(record.Id, std::move(record));
+  }
+  std::vector<std::vector<DuplicateRecord>> result;
+  for (const auto& set : sets) {
+    std::vector<DuplicateRecord> inSet;
+    // A record another program deleted between the two readings is no longer one of the set.
+    for (std::int64_t id : set)
+      if (const auto found = records.find(id); found != records.end())
+        inSet.push_back(found->second);
+    if (inSet.size() > 1) result.push_back(std::move(inSet));
+  }
+  platform::ReportProgress(progress, total, total);
+  return result;
 }
 
 }  // namespace addressbook

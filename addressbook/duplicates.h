@@ -6,6 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/progress.h"
+
+namespace dbengine {
+class TADOConnection;
+}
+
 namespace addressbook {
 
 // What the duplicate rules look at in a record.
@@ -52,5 +58,20 @@ class DuplicateFinder {
   std::vector<std::uint32_t> FParent;
   std::unordered_map<std::string, std::uint32_t> FFirstWithKey;
 };
+
+// A record of a set of probable duplicates, as the list of them shows it.
+struct DuplicateRecord {
+  std::int64_t Id = 0;
+  std::string Name, Postcode, Address, Detail, Company, Phone, Mobile;
+
+  bool operator==(const DuplicateRecord&) const = default;
+};
+
+// The sets of probable duplicates among the records of the address table: each set's records in
+// the record list's order (by GID, then as they were added), the sets by their first record.
+// Every record is read once for its keys, telling `progress` the records read of all (a false
+// answer stops it with platform::ECancelled), then the records in sets once more.
+std::vector<std::vector<DuplicateRecord>> DuplicateSetsIn(
+    dbengine::TADOConnection& connection, const platform::ProgressCallback& progress = {});
 
 }  // namespace addressbook

@@ -1,7 +1,9 @@
 #include "addressbook/find_condition.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "addressbook/find_index.h"
 #include "addressbook/utf8_text.h"
 #include "platform/utf8.h"
 
@@ -48,6 +50,20 @@ std::string LikeWithoutHyphensAndBlanks(std::string_view column, const std::stri
          " ESCAPE '\\'";
 }
 
+// What every record holding the word satisfies in the find index: the word in a column indexed
+// as it is, or the word without hyphens in a column indexed without them. Nothing when the index
+// cannot narrow the word down; empty when no record can hold it.
+std::optional<std::string> IndexMatch(const WordNarrowing& narrow, const std::string& word) {
+  std::optional<std::string> match = narrow(word);
+  std::string withoutHyphens = word;
+  std::erase(withoutHyphens, '-');
+  if (!match || withoutHyphens == word) return match;
+  const std::optional<std::string> digits = narrow(withoutHyphens);
+  if (!digits) return std::nullopt;
+  if (match->empty() || digits->empty()) return match->empty() ? *digits : *match;
+  return "(" + *match + ") OR (" + *digits + ")";
+}
+
 }  // namespace
 
 std::vector<std::string> FindWords(std::string_view text) {
@@ -71,10 +87,16 @@ std::vector<std::string> FindWords(std::string_view text) {
   return words;
 }
 
-FindCondition FindConditionFor(std::string_view text) {
+FindCondition FindConditionFor(std::string_view text, const WordNarrowing& narrow) {
   FindCondition condition;
   std::size_t number = 0;
+  std::string match;
+  bool impossible = false;
   for (const std::string& word : FindWords(text)) {
+    if (const std::optional<std::string> words = narrow ? IndexMatch(narrow, word) : std::nullopt) {
+      impossible = impossible || words->empty();
+      if (!words->empty()) match += (match.empty() ? "(" : " AND (") + *words + ")";
+    }
     ++number;
     const std::string wordParameter = ":w" + std::to_string(number);
     condition.Parameters.emplace_back(wordParameter, ContainsPattern(word));
@@ -92,6 +114,14 @@ FindCondition FindConditionFor(std::string_view text) {
     }
     if (!condition.Sql.empty()) condition.Sql += " AND ";
     condition.Sql += "(" + any + ")";
+  }
+  if (impossible) {
+    // A word no record holds: nothing shows, and nothing need be read to know it.
+    condition.Sql = "0";
+    condition.Parameters.clear();
+  } else if (!match.empty()) {
+    condition.Sql = FindIndex().Condition("m") + " AND " + condition.Sql;
+    condition.Parameters.emplace_back(":m", match);
   }
   return condition;
 }

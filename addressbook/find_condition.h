@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +37,9 @@ std::vector<std::string> FindWords(std::string_view text);
 // compares ASCII letters; other letters match as typed. A word of digits and hyphens (a
 // telephone number or a postcode, 010-1234 or 0101234) also matches 전화, 휴대폰 and 우편번호
 // with their hyphens and blanks taken out on both sides.
-FindCondition FindConditionFor(std::string_view text);
+// With `narrow` (the file holds FindIndex(): its WordMatch), the words it can narrow down first
+// pick candidate records through the index (parameter ":m"); the records found are the same.
+using WordNarrowing = std::function<std::optional<std::string>(std::string_view word)>;
+FindCondition FindConditionFor(std::string_view text, const WordNarrowing& narrow = {});
 
 }  // namespace addressbook

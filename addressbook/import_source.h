@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,19 @@ class ImportSource {
   // The next row, or nothing at the end. Throws (a platform::Exception) when the file cannot be
   // read on.
   virtual std::optional<SourceRow> Next() = 0;
+  // From now on a value longer than this many bytes, as the file holds it, may be refused as
+  // soon as it is read, before the rest of it: no column takes one so long. A source that reads
+  // a row whole anyway (a vCard) keeps its own bounds.
+  virtual void SetValueLimit(std::size_t bytes) { (void)bytes; }
 };
 
-// A row that cannot be imported as it is mapped, or a mapping that cannot be made. The text
-// names the row ("card 3: ") and the column when there is one.
+// A row that cannot be imported as it is mapped, a file that cannot be read on, or a mapping
+// that cannot be made. The text names the row ("card 3: ", "line 7: ") and the column when there
+// is one; Row is that row's number, 0 when the error names none.
 class EImportError : public platform::Exception {
  public:
-  using Exception::Exception;
+  explicit EImportError(const std::string& message, int row = 0) : Exception(message), Row(row) {}
+  int Row;
 };
 
 }  // namespace addressbook

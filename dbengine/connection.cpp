@@ -51,6 +51,7 @@ void TADOConnection::Open() {
                                          : OpenFileStorage(path, readOnly, AccessReader);
   for (const auto& definition : FFunctions)
     storage->DefineFunction(definition->Name, definition->ArgumentCount, definition->Function);
+  storage->WatchProgress([this] { return ReportProgress(); });
   FStorage = std::move(storage);
 }
 
@@ -77,6 +78,14 @@ const std::string& TADOConnection::ReadOnlyReason() const {
 
 void TADOConnection::RequireOpen() const {
   if (!Connected()) throw EDatabaseError("The connection is closed.");
+}
+
+bool TADOConnection::IsFile() const {
+  return Data().IsFile();
+}
+
+bool TADOConnection::HasTable(const std::string& name) const {
+  return Data().HasTable(name);
 }
 
 Storage& TADOConnection::Data() const {
@@ -113,6 +122,19 @@ void TADOConnection::Execute(const std::string& jetSql, TCommandType) {
 void TADOConnection::Execute(const std::string& jetSql, const TParameters& parameters) {
   RequireOpen();
   FStorage->Execute(jetSql, &parameters);
+}
+
+bool TADOConnection::ReportProgress() {
+  return !OnProgress || OnProgress(++FProgressReports, 0);
+}
+
+TProgressScope::TProgressScope(TADOConnection& connection, platform::ProgressCallback progress)
+    : FConnection(connection), FPrevious(std::move(connection.OnProgress)) {
+  FConnection.OnProgress = std::move(progress);
+}
+
+TProgressScope::~TProgressScope() {
+  FConnection.OnProgress = std::move(FPrevious);
 }
 
 void TADOConnection::MakeColumnPerUser(const std::string& table, const std::string& column) {

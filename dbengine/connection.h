@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dbengine/sql_function.h"
 #include "dbengine/types.h"
+#include "platform/progress.h"
 
 namespace dbengine {
 
@@ -40,6 +42,12 @@ class TADOConnection {
   void Close();
   bool Connected() const { return FStorage != nullptr; }
   bool ReadOnly() const;
+  // Whether the database is a file, as against a list on a server: the tools of the address list
+  // that run SQLite's own statements (its temporary tables, JSON and text index) work on a file
+  // only.
+  bool IsFile() const;
+  // Whether a table or view of this name is there, without regard to ASCII case.
+  bool HasTable(const std::string& name) const;
   // Why a change is refused when the user could not tell from the file: a genuine Access file
   // opens from a converted copy, and this says how to convert it. Empty otherwise.
   const std::string& ReadOnlyReason() const;
@@ -54,6 +62,14 @@ class TADOConnection {
   // The same with values for its :name placeholders, so that text (a path, a name) is never
   // spliced into the statement: {{"file", path}}.
   void Execute(const std::string& jetSql, const TParameters& parameters);
+
+  // Long work of the connection tells this how far it has come (see TProgressScope): every
+  // statement on a file, each time SQLite has done a few tens of thousands of steps of it (done
+  // counts the reports, total is 0: SQLite cannot tell how many are to come). A false answer
+  // interrupts the statement, which then fails with platform::ECancelled having changed nothing;
+  // a transaction it ran in is rolled back. A server does its work out of the program's reach
+  // and reports nothing.
+  platform::ProgressCallback OnProgress;
 
   // Makes `function` callable by `name` with `argumentCount` arguments in every statement on this
   // connection, from now on and after every later Open. A function gives the same answer for
@@ -92,12 +108,28 @@ class TADOConnection {
     TSqlFunction Function;
   };
   void RequireOpen() const;
+  bool ReportProgress();
 
   std::unique_ptr<Storage> FStorage;
+  std::uint64_t FProgressReports = 0;
   bool FInTransaction = false;
   std::vector<TDataSet*> FDataSets;
   std::vector<TADOCommand*> FCommands;
   std::vector<std::unique_ptr<TFunctionDefinition>> FFunctions;
+};
+
+// Puts a progress callback on the connection for as long as it is in scope, and the one before
+// back afterwards.
+class TProgressScope {
+ public:
+  TProgressScope(TADOConnection& connection, platform::ProgressCallback progress);
+  TProgressScope(const TProgressScope&) = delete;
+  TProgressScope& operator=(const TProgressScope&) = delete;
+  ~TProgressScope();
+
+ private:
+  TADOConnection& FConnection;
+  platform::ProgressCallback FPrevious;
 };
 
 }  // namespace dbengine

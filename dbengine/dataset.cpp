@@ -377,6 +377,7 @@ void TDataSet::Delete() {
   if (FState == dsInsert) return Cancel();
   if (FCursor->IsEmpty()) throw EDatabaseError("Cannot perform this operation on an empty dataset");
   RequireWritable();
+  if (BeforeDelete) BeforeDelete(*this);
   FCursor->DeleteCurrent();
   if (FState == dsEdit) {
     EndEdit();

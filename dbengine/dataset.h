@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,9 @@ class TDataSet {
   void Post();
   void Cancel();
   void Delete();
+  // Runs before a stored record goes (not before a pending new one is dropped), while it is still
+  // the current record; an error from it keeps the record.
+  std::function<void(TDataSet&)> BeforeDelete;
   // Asks every control to put what it still holds into the pending record (see UpdateData);
   // nothing happens while no record is pending. Every move, refresh, sort and insert does it first.
   void UpdateRecord();

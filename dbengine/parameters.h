@@ -54,6 +54,8 @@ class TParameters {
   TParameters(std::initializer_list<TParameter> parameters);
 
   int Count() const { return static_cast<int>(FItems.size()); }
+  // One more, after the others.
+  void Add(TParameter parameter) { FItems.push_back(std::move(parameter)); }
   // By position, 0-based; EDatabaseError when there is none.
   TParameter& operator[](int index);
   const TParameter& operator[](int index) const;

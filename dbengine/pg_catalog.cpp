@@ -153,6 +153,10 @@ TPgRelation PgCatalog::Read(const std::string& which, const std::string& value) 
   return relation;
 }
 
+bool PgCatalog::HasRelation(const std::string& name) {
+  return Read(kByName, name).Id != 0 || Read(kByNameInAnyCase, name).Id != 0;
+}
+
 TPgRelation PgCatalog::Relation(const std::string& name) {
   TPgRelation relation = Read(kByName, name);
   if (relation.Id == 0) relation = Read(kByNameInAnyCase, name);

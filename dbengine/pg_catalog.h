@@ -56,6 +56,8 @@ class PgCatalog {
   // The name a table or column of the schemas on the search path has, when one matches `name`
   // without regard to ASCII case (and no other does); empty otherwise.
   std::string Spelling(const std::string& name);
+  // Whether a table or view of this name is there (its spelling found as Relation finds it).
+  bool HasRelation(const std::string& name);
   // The table or view with this name (its spelling found as above); EDatabaseError when there is
   // no such table.
   TPgRelation Relation(const std::string& name);

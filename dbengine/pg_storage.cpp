@@ -28,6 +28,10 @@ class PgStorage final : public Storage {
     if (readOnly) SetReadOnly({});
   }
 
+  bool IsFile() const override { return false; }
+
+  bool HasTable(const std::string& name) override { return FCatalog.HasRelation(name); }
+
   // Every row of a page crosses the network: a few screenfuls, no more.
   int DefaultPageSize() const override { return 64; }
 

@@ -5,6 +5,7 @@
 
 #include "dbengine/errors.h"
 #include "dbengine/parameters.h"
+#include "platform/progress.h"
 
 namespace dbengine {
 namespace {
@@ -51,6 +52,9 @@ void ThrowSqliteError(sqlite3* db, int code) {
     case SQLITE_READONLY:
       throw EDatabaseError("The database is read-only; it cannot be changed (" + detail + ")",
                            code);
+    case SQLITE_INTERRUPT:
+      // Only a progress callback that answered false interrupts a statement of ours.
+      throw platform::ECancelled();
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       throw EDatabaseError("The database is locked by another user (" + detail + ")", code);

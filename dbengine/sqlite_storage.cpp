@@ -1,6 +1,7 @@
 #include "dbengine/sqlite_storage.h"
 
 #include <cctype>
+#include <functional>
 
 #include "dbengine/access/access_cache.h"
 #include "dbengine/access/access_file.h"
@@ -16,6 +17,8 @@ namespace dbengine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// SQLite's steps between two progress reports: a few dozen a second on a long statement.
+constexpr int kStepsPerProgressReport = 50000;
 
 void RunStatement(sqlite3* db, const std::string& sql, const TParameters* parameters = nullptr) {
   SqliteStatement statement(db, sql);
@@ -30,6 +33,16 @@ class SqliteStorage final : public Storage {
     if (readOnly) SetReadOnly(std::move(readOnlyReason));
   }
   ~SqliteStorage() override { sqlite3_close_v2(FDb); }  // an open transaction is rolled back
+
+  bool IsFile() const override { return true; }
+
+  bool HasTable(const std::string& name) override {
+    SqliteStatement known(FDb,
+                          "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND "
+                          "name=?1 COLLATE NOCASE");
+    known.Bind(1, CellView{CellKind::Text, 0, 0, name});
+    return known.Step();
+  }
 
   // A page costs a file little more than a screenful.
   int DefaultPageSize() const override { return 256; }
@@ -53,6 +66,11 @@ class SqliteStorage final : public Storage {
   void DefineFunction(const std::string& name, int argumentCount,
                       const TSqlFunction& function) override {
     DefineSqliteFunction(FDb, name, argumentCount, function);
+  }
+
+  void WatchProgress(std::function<bool()> keepGoing) override {
+    FKeepGoing = std::move(keepGoing);
+    sqlite3_progress_handler(FDb, kStepsPerProgressReport, &SqliteStorage::ProgressHandler, this);
   }
 
   // IMMEDIATE takes the write lock now, so a second writer waits at its own begin instead of
@@ -79,7 +97,14 @@ class SqliteStorage final : public Storage {
   void Share(const std::string&, const std::string&) override {}
 
  private:
+  // Non-zero interrupts the statement, which then fails with SQLITE_INTERRUPT.
+  static int ProgressHandler(void* storage) {
+    const auto& keepGoing = static_cast<SqliteStorage*>(storage)->FKeepGoing;
+    return keepGoing && !keepGoing() ? 1 : 0;
+  }
+
   sqlite3* FDb;
+  std::function<bool()> FKeepGoing;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // data only through these classes; only the storages' own files include sqlite3.h or libpq-fe.h.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,13 @@ class Storage {
   bool ReadOnly() const { return FReadOnly; }
   const std::string& ReadOnlyReason() const { return FReadOnlyReason; }
 
+  // Whether this is a database file, whose statements are SQLite's own (its virtual tables, such
+  // as a text index, included); a server has its own dialect and none of them.
+  virtual bool IsFile() const = 0;
+
+  // Whether a table or view of this name is there, without regard to ASCII case.
+  virtual bool HasTable(const std::string& name) = 0;
+
   // Rows a static cursor reads at a time when the dataset leaves it to the engine: a few
   // screenfuls, few enough that painting one reads little beyond it.
   virtual int DefaultPageSize() const = 0;
@@ -48,6 +56,11 @@ class Storage {
   // EDatabaseError where the storage cannot run the program's functions.
   virtual void DefineFunction(const std::string& name, int argumentCount,
                               const TSqlFunction& function) = 0;
+
+  // Has long statements ask `keepGoing` now and then whether to go on; a false answer interrupts
+  // the statement, which fails with platform::ECancelled. A storage that cannot interrupt its
+  // statements (a server does the work out of the program's reach) never asks.
+  virtual void WatchProgress(std::function<bool()> keepGoing) { (void)keepGoing; }
 
   virtual void Begin() = 0;
   virtual void Commit() = 0;

@@ -5,12 +5,18 @@
 
 #include "dbengine/errors.h"
 #include "dbengine/query_source.h"
+#include "dbengine/quoting.h"
 #include "dbengine/record_reader.h"
 #include "dbengine/storage.h"
 #include "dbengine/table_source.h"
 
 namespace dbengine {
 namespace {
+
+// A column as a statement of the Jet dialect names it.
+std::string ColumnReference(const std::string& field) {
+  return field.find(']') == std::string::npos ? "[" + field + "]" : QuotedIdentifier(field);
+}
 
 std::string Trim(const std::string& text) {
   std::size_t begin = 0;
@@ -160,6 +166,20 @@ void TADOTable::SetSort(const std::string& sort) {
     FSort = previous;
     throw;
   }
+}
+
+void TADOTable::SetFieldForShownRows(const std::string& fieldName, const TParamValue& value) {
+  RequireActive();
+  const std::string column = ColumnReference(Fields(RequireFieldIndex(fieldName)).FieldName());
+  CheckBrowseMode();
+  // A name no filter of the programs uses; the filter's own placeholders keep theirs.
+  const char* const kValue = "shown_rows_value";
+  std::string sql = "UPDATE " + QuotedIdentifier(TableName) + " SET " + column + "=:" + kValue;
+  if (!FFilter.empty()) sql += " WHERE (" + FFilter + ")";
+  TParameters parameters = FFilterParameters;
+  parameters.Add({kValue, value});
+  Connection->Execute(sql, parameters);
+  Refresh();
 }
 
 void TADOTable::SetFilter(const std::string& condition, TParameters parameters) {

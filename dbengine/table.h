@@ -38,6 +38,13 @@ class TADOTable : public TDataSet {
   // were.
   void SetFilter(const std::string& condition, TParameters parameters = {});
   const std::string& Filter() const { return FFilter; }
+  const TParameters& FilterParameters() const { return FFilterParameters; }
+
+  // Gives one field the same value in every row the table shows (all rows, or those its filter
+  // holds for), by one UPDATE statement with the filter's own condition, never row by row; then
+  // reads the rows again, the current record kept. A pending row is posted (or dropped) first.
+  // The connection's progress callback may stop it: nothing is changed then.
+  void SetFieldForShownRows(const std::string& fieldName, const TParamValue& value);
 
  protected:
   std::unique_ptr<RowSource> StaticRows(TADOConnection& connection, int pageSize) override;

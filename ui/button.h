@@ -8,7 +8,27 @@
 namespace ui {
 
 // The picture a button carries beside its caption; the view draws the greyed state itself.
-enum class TGlyph { None, New, Open, Save, SaveAs, Add, Edit, Print, Find, List, Ok, Cancel, Undo };
+enum class TGlyph {
+  None,
+  New,
+  Open,
+  Save,
+  SaveAs,
+  Add,
+  Edit,
+  Print,
+  Find,
+  List,
+  Ok,
+  Cancel,
+  Undo,
+  Import,
+  Duplicates,
+  Groups,
+  CheckAll,
+  UncheckAll,
+  Renew
+};
 
 // A flat speed button: a picture and a caption, never the keyboard focus.
 class TButton : public TControl {

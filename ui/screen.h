@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/progress.h"
+
 namespace ui {
 
 class TForm;
@@ -36,6 +38,14 @@ class Screen {
   virtual std::optional<std::string> ChooseFile(const TFileDialog& dialog) = 0;
   // Shows the form modally and answers its modal result (mrCancel when closed by the frame).
   virtual int ShowModal(TForm& form) = 0;
+  // Long work: runs `work` here and now, handing it a callback to tell how far it has come. Once
+  // the work has lasted a moment, a window over `owner` shows the title, a bar (or, while the
+  // total is not known, a bar that only moves) and a "취소" button; after the user pressed it the
+  // callback answers false, and the work stops and undoes itself. What `work` throws passes on
+  // once the window is gone.
+  virtual void RunWithProgress(
+      const TForm* owner, const std::string& title,
+      const std::function<void(const platform::ProgressCallback&)>& work) = 0;
 
   // The hourglass cursor; see TBusyCursor for the scoped form.
   virtual void SetBusy(bool busy) = 0;

@@ -11,11 +11,15 @@
 #include "ui/instance_guard.h"
 #include "ui/wx/application.h"
 #include "ui/wx/wx_screen.h"
+#include "zeravu/duplicates_form_view.h"
 #include "zeravu/entry_form.h"
 #include "zeravu/entry_form_view.h"
 #include "zeravu/environment.h"
+#include "zeravu/groups_form_view.h"
+#include "zeravu/import_form_view.h"
 #include "zeravu/main_form.h"
 #include "zeravu/main_form_view.h"
+#include "zeravu/renewal_form_view.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ struct TZeravu {
   std::unique_ptr<zeravu::TFMainView> mainView;
   std::unique_ptr<postcode::TZipSearchView> zipSearchView;
   std::unique_ptr<zeravu::TFAddrInfoInView> entryView;
+  std::unique_ptr<zeravu::TFGroupsView> groupsView;
+  std::unique_ptr<zeravu::TFDuplicatesView> duplicatesView;
+  std::unique_ptr<zeravu::TFImportView> importView;
+  std::unique_ptr<zeravu::TFRenewalView> renewalView;
   std::unique_ptr<platform::InstanceLock> instance;
 };
 
@@ -57,6 +65,11 @@ int main(int argc, char** argv) {
         screen, program->FZipSearch, postcode::TZipSearchView::TLayout::ZeravuDialog);
     program->FZipSearch.FormCreate();
     program->entryView = std::make_unique<zeravu::TFAddrInfoInView>(screen, program->FAddrInfoIn);
+    program->groupsView = std::make_unique<zeravu::TFGroupsView>(screen, program->FMain.FGroups);
+    program->duplicatesView =
+        std::make_unique<zeravu::TFDuplicatesView>(screen, program->FMain.FDuplicates);
+    program->importView = std::make_unique<zeravu::TFImportView>(screen, program->FMain.FImport);
+    program->renewalView = std::make_unique<zeravu::TFRenewalView>(screen, program->FMain.FRenewal);
     return program;
   });
 }

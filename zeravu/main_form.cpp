@@ -1,9 +1,13 @@
 #include "zeravu/main_form.h"
 
 #include <exception>
+#include <tuple>
 
 #include "addressbook/data_module.h"
 #include "addressbook/new_database.h"
+#include "dbengine/access/access_cache.h"
+#include "dbengine/access/access_file.h"
+#include "dbengine/errors.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/launch_token.h"
@@ -59,6 +63,21 @@ TFMain::TFMain(ui::Screen& screen, Tdm& dataModule, TFAddrInfoIn& entryForm,
   spbExcelSaveAs.OnClick = [this] { spbExcelSaveAsClick(); };
   spbDesign.OnClick = [this] { spbDesignClick(); };
 
+  const std::tuple<ui::TButton*, const char*, ui::TGlyph, void (TFMain::*)()> tools[] = {
+      {&spbImport, "가져오기", ui::TGlyph::Import, &TFMain::spbImportClick},
+      {&spbDuplicates, "중복 찾기", ui::TGlyph::Duplicates, &TFMain::spbDuplicatesClick},
+      {&spbUndelete, "되살리기", ui::TGlyph::Undo, &TFMain::spbUndeleteClick},
+      {&spbSelectAll, "모두 선택", ui::TGlyph::CheckAll, &TFMain::spbSelectAllClick},
+      {&spbSelectNone, "모두 해제", ui::TGlyph::UncheckAll, &TFMain::spbSelectNoneClick},
+      {&spbGroups, "그룹 관리", ui::TGlyph::Groups, &TFMain::spbGroupsClick},
+      {&spbRenew, "주소 정비", ui::TGlyph::Renew, &TFMain::spbRenewClick}};
+  for (const auto& [button, caption, glyph, handler] : tools) {
+    button->SetCaption(caption);
+    button->SetGlyph(glyph);
+    button->OnClick = [this, handler = handler] { (this->*handler)(); };
+  }
+  spbUndelete.SetEnabled(false);
+
   wwDSMember.SetDataSet(&dm.adoTblMember);
   wwDSQry.SetDataSet(&dm.Qmember);
 
@@ -79,8 +98,10 @@ TFMain::TFMain(ui::Screen& screen, Tdm& dataModule, TFAddrInfoIn& entryForm,
   wwDBGMember.IButton.SetGlyph(ui::TGlyph::Undo);
   wwDBGMember.IButton.SetVisible(true);
   wwDBGMember.IButton.OnClick = [this] { wwDBGMemberIButtonClick(); };
+  wwDBGMember.OnTitleClick = [this](int col) { wwDBGMemberTitleClick(col); };
   wwDBNav.SetDataSource(&wwDSMember);
   wwDBNav.SetColor(ui::clFormBlue);
+  dm.adoTblMember.BeforeDelete = [this](dbengine::TDataSet& table) { KeepDeletedRecord(table); };
 
   Label1.SetCaption("필드고정: ");
   RxSE.SetMinValue(1);
@@ -88,9 +109,18 @@ TFMain::TFMain(ui::Screen& screen, Tdm& dataModule, TFAddrInfoIn& entryForm,
   RxSE.SetIncrement(1);
   RxSE.SetValue(1);
   RxSE.OnChange = [this] { RxSEChange(); };
+  lblFind.SetCaption("찾기:");
+  edtFind.OnChange = [this] { edtFindChange(); };
+  edtFind.OnKeyPress = [this](char32_t& key) { edtFindKeyPress(key); };
+  lblGroup.SetCaption("그룹:");
+  cbGroup.OnChange = [this] { cbGroupChange(); };
+  ReadGroupChoices();
 
   StatusBar1.AddPanel(100, "데이터 베이스");
   StatusBar1.AddPanel(200, "...");
+  // A third panel: how many records the list shows of how many.
+  StatusBar1.AddPanel(160, "");
+  FListWatch.SetDataSource(&wwDSMember);
 
   tmAct.SetInterval(10);
   tmAct.SetEnabled(false);
@@ -107,9 +137,13 @@ TFMain::TFMain(ui::Screen& screen, Tdm& dataModule, TFAddrInfoIn& entryForm,
   SDExcel.DefaultExt = "csv";
   SDExcel.FilterName = "엑셀텍스트파일(*.csv)";
   SDExcel.FilterMask = "*.csv";
+  ODImport.FilterName = "주소 목록(*.csv;*.vcf)";
+  ODImport.FilterMask = "*.csv;*.vcf";
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain() {
+  dm.adoTblMember.BeforeDelete = nullptr;
+}
 
 std::string TFMain::CurrentDatabasePath() const {
   return platform::JoinPath(FAddrDirPath, FDBFile);
@@ -247,8 +281,10 @@ void TFMain::CreateNewDB() {
       Screen.MessageBox(this, kDatabaseError, "실패", ui::TMsgButtons::Ok, ui::TMsgIcon::Error);
       return;
     }
+    ResetListView();
     dm.adoTblMember.SetActive(true);
     StatusBar1.SetPanelText(1, FDBFile);
+    ListOpened();
   } catch (const std::exception&) {
     // Creating reports only through the messages above; anything else ends it quietly.
   }
@@ -258,19 +294,37 @@ void TFMain::spbDBOpenClick() {
   OD.Title = "자료열기";
   OD.InitialDir = FIniFile->ReadString("ZERAVU", "DBOPENDIR", FAddrDirPath);
   if (!OD.Execute(Screen)) return;
+  if (!ConvertAccessFileFirst(OD.FileName)) return;
   StorePendingRecord();
   dm.adoTblMember.SetActive(false);
   dm.CloseDB();
   FDBFile = platform::FileNamePart(OD.FileName);
   if (dm.OpenDB(OD.FileName, FDBFile)) {
+    ResetListView();
     dm.adoTblMember.SetActive(true);
     StatusBar1.SetPanelText(1, FDBFile);
+    ListOpened();
   } else {
     Screen.ShowMessage(kDatabaseError);
   }
 }
 
+bool TFMain::ConvertAccessFileFirst(const std::string& path) {
+  if (!dbengine::IsAccessFile(path)) return true;
+  try {
+    Screen.RunWithProgress(this, "자료열기", [&](const platform::ProgressCallback& progress) {
+      dbengine::UpToDateAccessCopy(path, dm.conn.AccessReader, progress);
+    });
+  } catch (const platform::ECancelled&) {
+    return false;
+  } catch (const dbengine::EDatabaseError&) {
+    // The open that follows meets the same fault and says so as every failed open does.
+  }
+  return true;
+}
+
 void TFMain::OpenDBFromArgs() {
+  if (!ConvertAccessFileFirst(CurrentDatabasePath())) return;
   dm.adoTblMember.SetActive(false);
   dm.CloseDB();
   if (!dm.OpenDB(CurrentDatabasePath(), FDBFile)) {
@@ -279,8 +333,10 @@ void TFMain::OpenDBFromArgs() {
   }
   dm.adoTblMember.TableName = "addr_rec";
   dm.adoTblMember.IndexFieldNames = "GID";
+  ResetListView();
   dm.adoTblMember.SetActive(true);
   StatusBar1.SetPanelText(1, FDBFile);
+  ListOpened();
 }
 
 void TFMain::spbMDBSaveClick() {
@@ -293,6 +349,7 @@ void TFMain::RxSEChange() {
 
 void TFMain::wwDBGMemberIButtonClick() {
   dm.adoTblMember.SetSort("GID ASC");
+  wwDBGMember.SetSortMark(-1, false);
 }
 
 void TFMain::RefreshRecordTable() {

@@ -4,6 +4,7 @@
 
 #include "addressbook/csv_writers.h"
 #include "addressbook/data_module.h"
+#include "addressbook/record_list.h"
 #include "dbengine/errors.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
@@ -24,9 +25,11 @@ void TFMain::spbExcelSaveAsClick() {
 }
 
 void TFMain::SaveSelectedCsv(const std::string& fileName) {
-  dbengine::TDataSet& table = dm.adoTblMember;
+  dbengine::TADOTable& table = dm.adoTblMember;
   // Found out before the user's file is touched, so a failed export never leaves it half made.
   if (!table.Active()) throw dbengine::EDatabaseError(dbengine::kClosedDataSetMessage);
+
+  if (!table.Filter().empty()) return SaveWholeListCsv(fileName);
 
   platform::AtomicFileWriter file(fileName);
   // A record not yet stored has no position to come back to; the list then stays at the end.
@@ -38,12 +41,31 @@ void TFMain::SaveSelectedCsv(const std::string& fileName) {
   table.FreeBookmark(where);
 }
 
+void TFMain::SaveWholeListCsv(const std::string& fileName) {
+  // The find and the group narrow what the list shows, not what leaves: every ticked record goes,
+  // in the list's order, read by a table of its own so the list stays where it is.
+  StorePendingRecord();
+  dbengine::TADOTable whole;
+  whole.Connection = &dm.conn;
+  whole.TableName = dm.adoTblMember.TableName;
+  whole.IndexFieldNames = dm.adoTblMember.IndexFieldNames;
+  whole.Open();
+  if (!dm.adoTblMember.Sort().empty()) whole.SetSort(dm.adoTblMember.Sort());
+  platform::AtomicFileWriter file(fileName);
+  addressbook::WriteSpreadsheetCsv(whole, file.Stream());
+  file.Commit();
+}
+
 void TFMain::spbDesignClick() {
-  dbengine::TDataSet& table = dm.adoTblMember;
+  dbengine::TADOTable& table = dm.adoTblMember;
   if (table.Active()) RefreshRecordTable();
   const std::string handOff = HandOffFileName();
   if (platform::FileExists(handOff)) platform::DeleteFile(handOff);
-  if (table.Active() && table.RecordCount() > 0) {
+  // Records the list holds, whatever the find and the group show of them.
+  const bool any =
+      table.Active() &&
+      (table.Filter().empty() ? table.RecordCount() > 0 : addressbook::TotalRecords(dm.conn) > 0);
+  if (any) {
     WriteLabelCsv(handOff);
     FIniFile->WriteString("ZERAVU", "DBOPENDIR", FAddrDirPath);
     FIniFile->WriteString("ZERAVU", "DBOPENNAME", FDBFile);

@@ -174,8 +174,8 @@ TEST_F(Import, ABadLineStopsTheImportWithItsNumberAndWritesNothing) {
     try {
       Run(c.bytes);
       ADD_FAILURE() << c.name;
-    } catch (const ECsvError& e) {
-      EXPECT_EQ(e.Line, c.line) << c.name << ": " << e.what();
+    } catch (const EImportError& e) {
+      EXPECT_EQ(e.Row, c.line) << c.name << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(c.part), std::string::npos)
           << c.name << ": " << e.what();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addressbook/address_evening.h"
+#include "addressbook/tests/address_db_fixture.h"
 
 namespace addressbook {
 namespace {
@@ -155,6 +156,44 @@ TEST(Duplicates, FinderOverAHundredThousandRecords) {
     expected.push_back({i, kRecords + i});
   }
   EXPECT_EQ(finder.Sets(), expected);
+}
+
+// The sets come from the database in the list's order (GID, then as added), with what the list
+// of them shows; near-misses stay out, and a cancel stops the reading.
+class DuplicatesInDatabase : public ::testing::Test, public testing::AddressDbFixture {};
+
+TEST_F(DuplicatesInDatabase, SetsInListOrderWithWhatTheListShows) {
+  NewDatabase("list.mdb");
+  const std::vector<std::vector<std::pair<std::string, std::string>>> records = {
+      {{"이름", "홍길동"}, {"주소", "서울특별시 강남구 논현로 508"}, {"회사", "자리즈"}},  // 1
+      {{"이름", "홍길동"}, {"주소", "서울 강남구 논현로 509"}},                            // 2: no
+      {{"이름", "김영희"}, {"우편번호", "48099"}, {"상세주소", "1동"}},                    // 3
+      {{"이름", "홍 길동"}, {"주소", "서울 강남구 논현로508"}, {"휴대폰", "010-1"}},       // 4: 1
+      {{"이름", "김영희"}, {"우편번호", "48-099"}, {"상세주소", "1 동"}},                  // 5: 3
+      {{"이름", "김영희"}, {"우편번호", "48099"}, {"상세주소", "2동"}},                    // 6: no
+  };
+  for (const auto& values : records) AddRecord(values);
+  dm.conn.Execute("UPDATE addr_rec SET GID=1 WHERE ID=1");  // now after the records without one
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+  const auto sets = DuplicateSetsIn(dm.conn, [&](std::uint64_t done, std::uint64_t total) {
+    reports.emplace_back(done, total);
+    return true;
+  });
+  ASSERT_EQ(sets.size(), 2u);
+  std::vector<std::vector<std::int64_t>> ids;
+  for (const auto& set : sets) {
+    ids.emplace_back();
+    for (const DuplicateRecord& record : set) ids.back().push_back(record.Id);
+  }
+  EXPECT_EQ(ids, (std::vector<std::vector<std::int64_t>>{{3, 5}, {4, 1}}));
+  EXPECT_EQ(sets[1][0].Mobile, "010-1");
+  EXPECT_EQ(sets[1][1].Company, "자리즈");
+  EXPECT_EQ(sets[0][1].Postcode, "48-099");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::make_pair(std::uint64_t{6}, std::uint64_t{6}));
+
+  EXPECT_THROW(DuplicateSetsIn(dm.conn, [](std::uint64_t, std::uint64_t) { return false; }),
+               platform::ECancelled);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "addressbook/data_module.h"
+#include "addressbook/find_index.h"
 #include "dbengine/connection.h"
 #include "dbengine/database_creation.h"
 #include "dbengine/query.h"
@@ -101,8 +101,11 @@ class FindInDatabase : public ::testing::Test {
   }
 
   // The ids of the records the find text shows, its words bound to the condition's parameters.
-  std::vector<int> Found(const std::string& text) {
-    const FindCondition condition = FindConditionFor(text);
+  std::vector<int> Found(const std::string& text, bool indexed = false) {
+    WordNarrowing narrow;
+    if (indexed)
+      narrow = [this](std::string_view word) { return FindIndex().WordMatch(conn, word); };
+    const FindCondition condition = FindConditionFor(text, narrow);
     dbengine::TADOQuery query;
     query.Connection = &conn;
     query.SQL.Add("SELECT ID FROM addr_rec" +
@@ -119,38 +122,70 @@ class FindInDatabase : public ::testing::Test {
   dbengine::TADOConnection conn;
 };
 
+struct FindCase {
+  std::string text;
+  std::vector<int> ids;
+};
+const FindCase kFindCases[] = {
+    {"", {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"홍길동", {1}},
+    {"강남 508", {1}},
+    {"자리즈 010", {1}},
+    {"서울", {1, 3}},
+    {"홍길동 부산", {}},
+    {"john", {7}},
+    {"SMITH jOhN", {7}},
+    {"acme", {2}},
+    {"100%", {3}},
+    {"%", {3}},
+    {"_", {5}},
+    {"a_b", {5}},
+    {"a%b", {}},
+    {"'", {4}},
+    {"O'Brien", {4}},
+    {"\\", {6}},
+    {"C:\\temp", {6}},
+    {"01012345678", {1}},
+    {"5551234", {1}},
+    {"555-1234", {1}},
+    {"060-35", {1}},
+    {"04524", {3}},
+    {"영업부", {}},  // 부서 is not looked in
+    {"없는말", {}},
+    {"해운대해변로", {2}},
+    {"강남", {1}},
+    {"AC", {2}},
+    {"구", {1, 2, 3}},
+    {"없다", {}},
+    {"해운대 264", {2}},
+    {"ACME corp", {2}},
+    {"세종대로 110 상사", {3}},
+};
+
 TEST_F(FindInDatabase, EveryWordMatchesSomeColumn) {
-  struct {
-    std::string text;
-    std::vector<int> ids;
-  } cases[] = {
-      {"", {1, 2, 3, 4, 5, 6, 7, 8}},
-      {"홍길동", {1}},
-      {"강남 508", {1}},
-      {"자리즈 010", {1}},
-      {"서울", {1, 3}},
-      {"홍길동 부산", {}},
-      {"john", {7}},
-      {"SMITH jOhN", {7}},
-      {"acme", {2}},
-      {"100%", {3}},
-      {"%", {3}},
-      {"_", {5}},
-      {"a_b", {5}},
-      {"a%b", {}},
-      {"'", {4}},
-      {"O'Brien", {4}},
-      {"\\", {6}},
-      {"C:\\temp", {6}},
-      {"01012345678", {1}},
-      {"5551234", {1}},
-      {"555-1234", {1}},
-      {"060-35", {1}},
-      {"04524", {3}},
-      {"영업부", {}},  // 부서 is not looked in
-      {"없는말", {}},
+  for (const auto& c : kFindCases) EXPECT_EQ(Found(c.text), c.ids) << c.text;
+}
+
+// Through the index the same records are found, long words narrowed by it and short ones looked
+// for as they are, also in records stored after the index was made.
+TEST_F(FindInDatabase, TheIndexFindsTheSameRecords) {
+  ASSERT_TRUE(FindIndex().Make(conn, {}));
+  const WordNarrowing narrow = [this](std::string_view word) {
+    return FindIndex().WordMatch(conn, word);
   };
-  for (const auto& c : cases) EXPECT_EQ(Found(c.text), c.ids) << c.text;
+  EXPECT_NE(FindConditionFor("해운대 264", narrow).Sql.find("addr_rec_find"), std::string::npos);
+  EXPECT_NE(FindConditionFor("서울", narrow).Sql.find("addr_rec_find"), std::string::npos);
+  EXPECT_EQ(FindConditionFor("없다", narrow).Sql, "0");             // no indexed text has it
+  EXPECT_EQ(FindConditionFor("Ω", narrow), FindConditionFor("Ω"));  // folded beyond ASCII
+  for (const auto& c : kFindCases) EXPECT_EQ(Found(c.text, true), c.ids) << c.text;
+  conn.Execute("INSERT INTO addr_rec (이름,휴대폰) VALUES ('나중','011 222 3333')");
+  conn.Execute("UPDATE addr_rec SET 주소='제주시 연동' WHERE 이름='이순신'");
+  for (const bool indexed : {false, true}) {
+    EXPECT_EQ(Found("0112223333", indexed), std::vector<int>{9}) << indexed;
+    EXPECT_EQ(Found("011-222", indexed), std::vector<int>{9}) << indexed;
+    EXPECT_EQ(Found("제주시 연동", indexed), std::vector<int>{5}) << indexed;
+    EXPECT_EQ(Found("경기 성남시", indexed), std::vector<int>{}) << indexed;
+  }
 }
 
 }  // namespace

@@ -192,14 +192,15 @@ std::string AccessCopyPath(const std::string& source) {
   return platform::JoinPath(AccessCacheFolder(), name);
 }
 
-std::string UpToDateAccessCopy(const std::string& source, const std::string& reader) {
+std::string UpToDateAccessCopy(const std::string& source, const std::string& reader,
+                               const platform::ProgressCallback& progress) {
   const std::string copy = AccessCopyPath(source);
   if (IsServableCopy(copy)) return copy;
 
   struct stat sourceInfo {};
   if (::stat(source.c_str(), &sourceInfo) != 0) CannotRead(source, errno);
   ConvertAccessFile(source, copy, reader.empty() ? AccessReaderProgram() : reader,
-                    AccessReadLimitsFor(static_cast<std::uint64_t>(sourceInfo.st_size)));
+                    AccessReadLimitsFor(static_cast<std::uint64_t>(sourceInfo.st_size)), progress);
   const std::string name = platform::FileNamePart(copy);
   RemoveOlderCopies(platform::FolderPart(copy), name.substr(0, name.find('-') + 1), name);
   return copy;

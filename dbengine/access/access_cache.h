@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/progress.h"
+
 namespace dbengine {
 
 // Where converted copies of genuine Access files are kept: $XDG_CACHE_HOME/zarize when that is an
@@ -20,7 +22,9 @@ std::string AccessCopyPath(const std::string& source);
 // The converted copy of the Access file at source, read only now when no up-to-date copy is kept,
 // by `reader` (empty: AccessReaderProgram(); tests name theirs). A copy is served only when it
 // is this user's own file, never through a link. A new copy replaces the older copies of the
-// same file. Throws what ConvertAccessFile throws.
-std::string UpToDateAccessCopy(const std::string& source, const std::string& reader = "");
+// same file. Throws what ConvertAccessFile throws; `progress` is told of the conversion as
+// ConvertAccessFile tells it.
+std::string UpToDateAccessCopy(const std::string& source, const std::string& reader = "",
+                               const platform::ProgressCallback& progress = {});
 
 }  // namespace dbengine

@@ -23,6 +23,24 @@ std::string PartName(const std::string& target) {
   return target + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
+// The reader's output, telling `progress` how much of it has come.
+class TReportingSource : public TByteSource {
+ public:
+  TReportingSource(TByteSource& source, const platform::ProgressCallback& progress)
+      : FSource(source), FProgress(progress) {}
+  std::size_t Read(char* into, std::size_t size) override {
+    platform::ReportProgress(FProgress, FBytes, 0);
+    const std::size_t read = FSource.Read(into, size);
+    FBytes += read;
+    return read;
+  }
+
+ private:
+  TByteSource& FSource;
+  const platform::ProgressCallback& FProgress;
+  std::uint64_t FBytes = 0;
+};
+
 }  // namespace
 
 TAccessReadLimits AccessReadLimitsFor(std::uint64_t fileSize) {
@@ -40,12 +58,16 @@ std::string AccessReaderProgram() {
 }
 
 void ConvertAccessFile(const std::string& source, const std::string& target,
-                       const std::string& reader, const TAccessReadLimits& limits) {
+                       const std::string& reader, const TAccessReadLimits& limits,
+                       const platform::ProgressCallback& progress) {
   const std::string part = PartName(target);
   platform::DeleteFile(part);  // left by a process that had this id and died converting
   TReaderProcess process(reader, {source}, limits.Time, limits.MaxBytes);
+  TReportingSource output(process, progress);
   try {
-    ImportAccessStream(process, part, limits.MaxRows);
+    // A cancel, like every failure of the import, leaves no part file; the reader is killed
+    // with `process`.
+    ImportAccessStream(output, part, limits.MaxRows);
   } catch (const EAccessStreamError&) {
     ThrowNotADatabase(source);
   }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/progress.h"
+
 namespace dbengine {
 
 // The program that reads genuine Access files for this engine; only it links the library that
@@ -31,8 +33,11 @@ std::string AccessReaderProgram();
 // crashes, hangs, breaks a limit, fails or writes anything but a whole stream, the error is the
 // one every file that is not a database gives ("The file '<source>' is not a database."), and
 // target is left as it was. Throws EDatabaseError also when the reader cannot be started or
-// target cannot be written.
+// target cannot be written. `progress` is told of the reader's output as it is stored (bytes,
+// of a total not known: 0); when it answers false the reader is stopped, target is left as it
+// was and platform::ECancelled is thrown.
 void ConvertAccessFile(const std::string& source, const std::string& target,
-                       const std::string& reader, const TAccessReadLimits& limits);
+                       const std::string& reader, const TAccessReadLimits& limits,
+                       const platform::ProgressCallback& progress = {});
 
 }  // namespace dbengine

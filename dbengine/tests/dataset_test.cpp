@@ -398,6 +398,75 @@ TEST_P(TableOrder, SortAndFilterHoldUntilChanged) {
   EXPECT_EQ(Grid(s), "라나가다바마");
 }
 
+// One statement gives a field its value in exactly the rows the filter shows, and the list shows
+// the result at once with the current record kept; a pending edit is stored first.
+TEST(TableOrder, SetFieldForShownRowsChangesOnlyTheShownRows) {
+  TScenario s(ctStatic);
+  TADOTable& table = s.table;
+  table.SetFilter("GID = :g OR 이름 = :n", {{"g", 2}, {"n", "마"}});
+  EXPECT_EQ(Grid(s), "가다마");
+  table.SetRecNo(2);
+  table.Edit();
+  table.FieldByName("이름").SetAsString("다다");
+  table.SetFieldForShownRows("선택", false);
+  EXPECT_EQ(table.RecNo(), 2);
+  EXPECT_EQ(s.Name(), "다다");
+  EXPECT_EQ(
+      s.db.Scalar("SELECT group_concat(이름 || 선택, ' ') FROM addr_rec WHERE 선택 IS NOT NULL"),
+      "가0 나0 다다0 라0 마0");
+  table.SetFilter("");
+  table.SetFieldForShownRows("선택", true);
+  EXPECT_EQ(s.db.Scalar("SELECT count(*) FROM addr_rec WHERE 선택=1"), "5");
+  EXPECT_EQ(table.CellText(0, kTick), "True");
+  EXPECT_THROW(table.SetFieldForShownRows("없는필드", 1), EDatabaseError);
+}
+
+// A progress callback that answers false stops the statement, which changes nothing; the next
+// one runs as usual once the callback lets it.
+TEST(TableOrder, AProgressCallbackThatSaysStopLeavesEveryRowAsItWas) {
+  testing::DatabaseFixture db({kCreate});
+  db.conn.Execute(
+      "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<20000) "
+      "INSERT INTO addr_rec (이름,선택) SELECT 'n' || i, 0 FROM k");
+  TADOTable table;
+  table.Connection = &db.conn;
+  table.TableName = "addr_rec";
+  table.Open();
+  int reports = 0;
+  {
+    TProgressScope progress(db.conn, [&](std::uint64_t, std::uint64_t total) {
+      EXPECT_EQ(total, 0u);
+      return ++reports < 2;
+    });
+    EXPECT_THROW(table.SetFieldForShownRows("선택", true), platform::ECancelled);
+  }
+  EXPECT_EQ(reports, 2);
+  EXPECT_EQ(db.Scalar("SELECT count(*) FROM addr_rec WHERE 선택=1"), "0");
+  EXPECT_FALSE(db.conn.OnProgress);
+  table.SetFieldForShownRows("선택", true);
+  EXPECT_EQ(db.Scalar("SELECT count(*) FROM addr_rec WHERE 선택=1"), "20000");
+}
+
+// BeforeDelete sees the record that is about to go; an error from it keeps the record, and a
+// pending new row that is only dropped does not call it.
+TEST(TableOrder, BeforeDeleteSeesTheRecordAndMayKeepIt) {
+  TScenario s(ctStatic);
+  TADOTable& table = s.table;
+  std::vector<std::string> seen;
+  table.BeforeDelete = [&](TDataSet& dataSet) {
+    seen.push_back(dataSet.FieldByName("이름").AsString());
+    if (seen.back() == "나") throw EDatabaseError("kept");
+  };
+  table.SetRecNo(2);
+  EXPECT_THROW(table.Delete(), EDatabaseError);
+  table.SetRecNo(1);
+  table.Delete();
+  table.Insert();
+  table.Delete();
+  EXPECT_EQ(seen, (std::vector<std::string>{"나", "라"}));
+  EXPECT_EQ(Grid(s), "나가다마");
+}
+
 class TablePages : public testing::OnBothStorages {};
 ZARIZE_ON_BOTH_STORAGES(TablePages);
 

@@ -100,11 +100,8 @@ void TFAddressLabels::FormCreate() {
     captions.push_back(each.Caption);
   }
   if (chosen < 0) chosen = fallback;
-  cbSheet.SetItems(captions);
-  // Set without remembering it again: only the user's pick is a choice worth keeping.
-  const auto onChange = std::exchange(cbSheet.OnChange, nullptr);
-  cbSheet.SetItemIndex(chosen);
-  cbSheet.OnChange = onChange;
+  // Setting the choice runs no OnChange: only the user's pick is a choice worth keeping again.
+  cbSheet.SetItems(captions, chosen);
   Idle(kReady);
 }
 

@@ -1,14 +1,14 @@
 #include "programs/zarize-db/command_line.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "addressbook/address_file.h"
 #include "addressbook/address_import.h"
+#include "addressbook/address_renewal.h"
 #include "addressbook/data_module.h"
+#include "addressbook/import_file.h"
+#include "addressbook/record_history.h"
 #include "addressbook/server_list.h"
 #include "platform/atomic_file.h"
 #include "platform/today.h"
@@ -18,10 +18,11 @@ namespace zarizedb {
 namespace {
 
 using addressbook::AddressList;
+using addressbook::ColumnMapping;
 using addressbook::EAddressFileError;
-using addressbook::ECsvError;
+using addressbook::EImportError;
 using addressbook::ExportLayout;
-using addressbook::ImportOptions;
+using addressbook::ImportFile;
 using addressbook::RecordCounts;
 using addressbook::TextEncoding;
 
@@ -38,6 +39,7 @@ struct TCommandLine {
   bool Force = false;
   bool Ticked = false;
   bool Label = false;
+  bool Apply = false;
   std::optional<std::string> Output;
   TextEncoding Encoding = TextEncoding::Detect;
   std::optional<std::string> Server;
@@ -54,9 +56,10 @@ constexpr TCommandInfo kCommands[] = {
     {"create", 1,
      "create PATH [--force], or create --server CONNINFO LINKFILE [--schema NAME] "
      "[--share-with ROLE] [--force]"},
-    {"import", 2, "import PATH CSV [--encoding=utf-8|cp949]"},
+    {"import", 2, "import PATH FILE [--encoding=utf-8|cp949]"},
     {"export", 1, "export PATH [--ticked] [--label] [--output FILE]"},
     {"count", 1, "count PATH"},
+    {"renew", 2, "renew PATH POSTCODE-DB [--apply]"},
 };
 
 const TCommandInfo* FindCommand(const std::string& name) {
@@ -97,6 +100,8 @@ constexpr TOptionInfo kOptions[] = {
     {"--label", nullptr, "export", false,
      [](TCommandLine& l, const std::string&) { l.Label = true; }},
     {"--output", "-o", "export", true, [](TCommandLine& l, const std::string& v) { l.Output = v; }},
+    {"--apply", nullptr, "renew", false,
+     [](TCommandLine& l, const std::string&) { l.Apply = true; }},
 };
 
 const TOptionInfo* FindOption(const std::string& name) {
@@ -158,20 +163,18 @@ TCommandLine Parse(const std::vector<std::string>& args) {
 
 void RunImport(addressbook::Tdm& dm, const TCommandLine& line, std::ostream& out) {
   const std::string& path = line.Operands[0];
-  const std::string& csvPath = line.Operands[1];
-  // Read as it is imported, never whole: a file of any length, or a pipe, costs the same memory.
-  std::ifstream csv(csvPath, std::ios::binary);
-  if (!csv) throw EAddressFileError(csvPath + ": " + std::strerror(errno));
-  OpenAddressDatabase(dm, path, AddressList::CheckOnly);
-  if (dm.conn.ReadOnly()) throw EAddressFileError(path + " is read-only; nothing was imported");
-  ImportOptions options;
-  options.Encoding = line.Encoding;
-  options.Today = platform::TodayText();
+  const std::string& filePath = line.Operands[1];
   int imported = 0;
   try {
-    imported = ImportSpreadsheetCsv(dm, csv, options);
-  } catch (const ECsvError& e) {
-    throw EAddressFileError(csvPath + ": " + e.what() + "; nothing was imported");
+    // Read as it is imported, never whole: a file of any length, or a pipe, costs the same
+    // memory. Its first line is checked before the database is opened.
+    ImportFile file(filePath, line.Encoding);
+    const ColumnMapping mapping = CommandLineMapping(file.Source());
+    OpenAddressDatabase(dm, path, AddressList::CheckOnly);
+    if (dm.conn.ReadOnly()) throw EAddressFileError(path + " is read-only; nothing was imported");
+    imported = ImportRecords(dm, file.Source(), mapping, platform::TodayText());
+  } catch (const EImportError& e) {
+    throw EAddressFileError(filePath + ": " + e.what() + "; nothing was imported");
   }
   out << "imported " << imported << (imported == 1 ? " record" : " records") << " into " << path
       << '\n';
@@ -193,6 +196,45 @@ void RunExport(addressbook::Tdm& dm, const TCommandLine& line, std::ostream& out
   if (!out) throw EAddressFileError("standard output cannot be written");
 }
 
+// ID, name and the address as the record holds it, tab-separated.
+std::string RecordColumns(const addressbook::RenewalAddress& a) {
+  return std::to_string(a.Id) + '\t' + a.Name + '\t' + a.Postcode + '\t' + a.Address + '\t' +
+         a.Detail;
+}
+
+const char* Records(std::size_t count) {
+  return count == 1 ? " record" : " records";
+}
+
+void RunRenew(addressbook::Tdm& dm, const TCommandLine& line, std::ostream& out) {
+  const std::string& path = line.Operands[0];
+  addressbook::AddressRenewer renewer(line.Operands[1]);
+  OpenAddressDatabase(dm, path, AddressList::CheckOnly);
+  if (line.Apply && dm.conn.ReadOnly())
+    throw EAddressFileError(path + " is read-only; nothing was renewed");
+  const addressbook::RenewalPlan plan = PlanRenewal(dm.conn, renewer);
+  std::ostringstream report;
+  for (const addressbook::RenewalProposal& p : plan.Proposals)
+    report << "renew\t" << RecordColumns(p.Old) << '\t' << p.Postcode << '\t' << p.Address << '\t'
+           << p.Detail << '\n';
+  std::size_t ambiguous = 0;
+  for (const addressbook::UnsettledAddress& u : plan.Unsettled) {
+    const bool several = u.Why == addressbook::RenewalFailure::Ambiguous;
+    ambiguous += several;
+    report << (several ? "ambiguous\t" : "unknown\t") << RecordColumns(u.Old) << '\n';
+  }
+  const std::size_t unknown = plan.Unsettled.size() - ambiguous;
+  if (line.Apply && !plan.Proposals.empty()) {
+    addressbook::RecordHistory history(dm);
+    ApplyRenewal(history, dm.conn, plan.Proposals);
+  }
+  report << (line.Apply ? "renewed " : "to renew: ") << plan.Proposals.size()
+         << Records(plan.Proposals.size()) << "; ambiguous: " << ambiguous
+         << "; unknown: " << unknown
+         << (line.Apply ? "\n" : "; nothing was changed (--apply renews)\n");
+  out << report.str() << std::flush;
+}
+
 void Run(const TCommandLine& line, std::ostream& out) {
   addressbook::Tdm dm;
   const std::string& path = line.Operands[0];
@@ -206,6 +248,8 @@ void Run(const TCommandLine& line, std::ostream& out) {
     RunImport(dm, line, out);
   } else if (line.Command == "export") {
     RunExport(dm, line, out);
+  } else if (line.Command == "renew") {
+    RunRenew(dm, line, out);
   } else if (line.Command == "count") {
     OpenAddressDatabase(dm, path);
     const RecordCounts count = CountRecords(dm);
@@ -238,19 +282,24 @@ Keeps Zeravu's address databases (.mdb) from the command line.
 
   In the commands below PATH may be a link file as well as an address database.
 
-  import PATH CSV [--encoding=utf-8|cp949]
-      Appends the records of a spreadsheet list to the database at PATH. The first line names
-      the columns: any of those Zeravu's spreadsheet export writes (선택, 이름, 존칭, 우편번호,
-      주소, ... 발송), in any order. Zeravu's own export (every line ending in a comma, LF) and
-      RFC 4180 files from spreadsheet programs (quoted values, CRLF) both read. The text is
-      UTF-8 (with or without a byte-order mark) or code page 949, found out from the first
-      line that is not plain ASCII (the header, as a rule) unless --encoding names it. Each
-      new record gets today's date and is ticked unless its 선택 says False or 0 (True,
-      False, 1, 0 and empty are read; empty leaves it ticked).
-      A bad line (more fields than the header line, a value longer than its column, text
-      that is not in the encoding) stops the import with its line number: nothing is added.
-      The header is checked first and the file is read as it is imported, so a long file, or
-      a pipe (/dev/stdin), takes no more memory than a short one.
+  import PATH FILE [--encoding=utf-8|cp949]
+      Appends the records of a spreadsheet list or a vCard file to the database at PATH, the
+      same way Zeravu's "가져오기" button does. A file whose text begins with BEGIN:VCARD is
+      read as vCards (2.1, 3.0 or 4.0, as phones and mail programs export them: N or FN,
+      ORG, ADR, TEL ...); any other as a spreadsheet list, whose first line names the
+      columns: any of those Zeravu's spreadsheet export writes (선택, 이름, 존칭, 우편번호,
+      주소, ... 발송) or their common other names (성명, 핸드폰, Zip Code ...), in any
+      order; a column it cannot place is refused. Zeravu's own export (every line ending in a
+      comma, LF) and RFC 4180 files from spreadsheet programs (quoted values, CRLF) both
+      read. The text is UTF-8 (with or without a byte-order mark) or code page 949, found out
+      from the first line that is not plain ASCII (the header, as a rule) unless --encoding
+      names it; in a vCard file it is how a value without a CHARSET is read when it is not
+      UTF-8. Each new record gets today's date and is ticked unless its 선택 says False or 0
+      (True, False, 1, 0 and empty are read; empty leaves it ticked).
+      A bad line or card (more fields than the header line, a value longer than its column,
+      text that is not in the encoding) stops the import with its number: nothing is added.
+      The first line is checked first and the file is read as it is imported, so a long
+      file, or a pipe (/dev/stdin), takes no more memory than a short one.
 
   export PATH [--ticked] [--label] [--output FILE]
       Writes the records as Zeravu's spreadsheet export writes them (code page 949, every
@@ -262,6 +311,20 @@ Keeps Zeravu's address databases (.mdb) from the command line.
 
   count PATH
       Prints the number of records and of ticked records.
+
+  renew PATH POSTCODE-DB [--apply]
+      Looks up, in the current postcode database POSTCODE-DB (road-name addresses, five-digit
+      postcodes), every record whose postcode has six digits or whose address is a lot
+      address (a 동, 리 or 가 and its lot number, in 주소 or at the start of 상세주소), as
+      Zeravu's "주소 정비" does. Where the database gives exactly one answer for the road and
+      building number or the lot, the record is to take its five-digit postcode and road
+      address, and 상세주소 loses the lot number it held. One line per record, tab-separated:
+        renew     ID 이름 우편번호 주소 상세주소  then the new 우편번호 주소 상세주소
+        ambiguous ID 이름 우편번호 주소 상세주소  (more than one answer)
+        unknown   ID 이름 우편번호 주소 상세주소  (no answer)
+      then a line of counts. Nothing is changed unless --apply is given, which changes every
+      record of a renew line in one transaction (all of them or none); the lines keep the old
+      values.
 
   -h, --help
       Prints this text.

@@ -78,6 +78,14 @@ void TwwDBGrid::SetFixedCols(int count) {
   Changed.Emit();
 }
 
+void TwwDBGrid::SetSortMark(int col, bool descending) {
+  const int column = col >= 0 && col < ColumnCount() ? col : -1;
+  if (column == FSortColumn && descending == FSortDescending) return;
+  FSortColumn = column;
+  FSortDescending = column >= 0 && descending;
+  Changed.Emit();
+}
+
 // ---- what a view paints ----
 
 int TwwDBGrid::RowCount() const {

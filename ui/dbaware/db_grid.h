@@ -125,6 +125,17 @@ class TwwDBGrid : public TControl, private TDataLink {
     if (OnDblClick) OnDblClick();
   }
 
+  // A click on a column's title; the grid itself does nothing with it.
+  std::function<void(int col)> OnTitleClick;
+  void TitleClick(int col) {
+    if (col >= 0 && col < ColumnCount() && OnTitleClick) OnTitleClick(col);
+  }
+  // The column whose title shows the rows are sorted by it (an arrow up, or down when
+  // descending); -1 for none.
+  int SortColumn() const { return FSortColumn; }
+  bool SortDescending() const { return FSortDescending; }
+  void SetSortMark(int col, bool descending);
+
   // The flat button in the top-left title cell; hidden until the form shows it.
   TButton IButton;
   static constexpr int kIButtonWidth = 13;
@@ -163,6 +174,8 @@ class TwwDBGrid : public TControl, private TDataLink {
   TwwDBGridOptions FOptions;
   std::optional<TColor> FTitleColor;
   int FFixedCols = 0;
+  int FSortColumn = -1;
+  bool FSortDescending = false;
   int FCol = 0;
   bool FEditorOpen = false;
   std::string FEditorText;

@@ -120,6 +120,9 @@ ScriptedScreen& ScriptedScreen::ExpectModal(const std::string& caption, TModalSc
 void ScriptedScreen::VerifyAllMet() {
   for (const auto& e : FExpected) ADD_FAILURE() << "expected but never shown: " << Describe(e.Want);
   FExpected.clear();
+  for (const auto& [title, report] : FCancels)
+    ADD_FAILURE() << "a cancel of \"" << title << "\" at report " << report << " never came";
+  FCancels.clear();
 }
 
 std::optional<ScriptedScreen::TExpected> ScriptedScreen::Take(const TShown& shown) {
@@ -178,6 +181,30 @@ int ScriptedScreen::ShowModal(TForm& form) {
   form.SetModalResult(result);
   form.DoClose();
   return result;
+}
+
+ScriptedScreen& ScriptedScreen::CancelProgress(const std::string& title, int atReport) {
+  FCancels.emplace_back(title, atReport);
+  return *this;
+}
+
+void ScriptedScreen::RunWithProgress(
+    const TForm* owner, const std::string& title,
+    const std::function<void(const platform::ProgressCallback&)>& work) {
+  const std::size_t run = FProgressRuns.size();
+  FProgressRuns.push_back({title, owner, {}, false});
+  int cancelAt = 0;
+  if (!FCancels.empty() && FCancels.front().first == title) {
+    cancelAt = FCancels.front().second;
+    FCancels.pop_front();
+  }
+  // Runs of work inside this one add themselves to the list, so this run is found by number.
+  work([this, run, cancelAt](std::uint64_t done, std::uint64_t total) {
+    TProgressRun& mine = FProgressRuns[run];
+    mine.Reports.emplace_back(done, total);
+    if (cancelAt > 0 && static_cast<int>(mine.Reports.size()) >= cancelAt) mine.Cancelled = true;
+    return !mine.Cancelled;
+  });
 }
 
 void ScriptedScreen::SetBusy(bool busy) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -49,9 +50,21 @@ class ScriptedScreen : public Screen {
   // plays the user (sets boxes, calls handlers) and answers the modal result, then OnClose runs.
   ScriptedScreen& ExpectModal(const std::string& caption, TModalScript script);
 
+  // Long work shows no dialog to expect: every run is recorded, with each report it made. The
+  // user may cancel one: the next run with this title sees its callback answer false from its
+  // `atReport`-th report (1-based) on.
+  struct TProgressRun {
+    std::string Title;
+    const TForm* Owner = nullptr;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> Reports;  // done, total
+    bool Cancelled = false;
+  };
+  ScriptedScreen& CancelProgress(const std::string& title, int atReport = 1);
+  const std::vector<TProgressRun>& ProgressRuns() const { return FProgressRuns; }
+
   // Fails the test for every expectation not yet met, and forgets them.
   void VerifyAllMet();
-  bool AllMet() const { return FExpected.empty(); }
+  bool AllMet() const { return FExpected.empty() && FCancels.empty(); }
 
   const std::vector<TShown>& Shown() const { return FShown; }
   int BusyDepth() const { return FBusyDepth; }
@@ -67,6 +80,8 @@ class ScriptedScreen : public Screen {
   void ShowError(const std::string& text) override;
   std::optional<std::string> ChooseFile(const TFileDialog& dialog) override;
   int ShowModal(TForm& form) override;
+  void RunWithProgress(const TForm* owner, const std::string& title,
+                       const std::function<void(const platform::ProgressCallback&)>& work) override;
   void SetBusy(bool busy) override;
   void RestoreApplication() override { ++FRestoreCount; }
   void SetOnMinimize(std::function<void()> handler) override { FOnMinimize = std::move(handler); }
@@ -92,6 +107,8 @@ class ScriptedScreen : public Screen {
   static std::string Describe(const TShown& shown);
 
   std::deque<TExpected> FExpected;
+  std::deque<std::pair<std::string, int>> FCancels;
+  std::vector<TProgressRun> FProgressRuns;
   std::vector<TShown> FShown;
   int FBusyDepth = 0;
   int FBusyCount = 0;

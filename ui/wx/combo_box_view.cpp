@@ -10,7 +10,8 @@ TComboBoxView::TComboBoxView(TFormView& form, wxWindow* parent, TComboBox& model
       FModel(model),
       FBinding(form, model, *this, [this] { Refresh(); }) {
   Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-    FBinding.Guarded([this] { FModel.SetItemIndex(GetSelection()); });
+    const int picked = GetSelection();
+    FBinding.Guarded([this, picked] { FModel.Select(picked); });
   });
   FBinding.Refresh();
 }

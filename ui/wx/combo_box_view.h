@@ -9,7 +9,8 @@ namespace ui::wx {
 
 class TFormView;
 
-// The toolkit's drop-down choice; a pick goes to the model, which runs its OnChange.
+// The toolkit's drop-down choice; the user's pick goes to the model as Select, which runs its
+// OnChange.
 class TComboBoxView : public wxChoice {
  public:
   TComboBoxView(TFormView& form, wxWindow* parent, TComboBox& model, const wxRect& rect);

@@ -34,6 +34,18 @@ wxArtID ArtFor(TGlyph glyph) {
       return wxART_CROSS_MARK;
     case TGlyph::Undo:
       return wxART_UNDO;
+    case TGlyph::Import:
+      return wxART_GO_DOWN;
+    case TGlyph::Duplicates:
+      return wxART_COPY;
+    case TGlyph::Groups:
+      return wxART_FOLDER;
+    case TGlyph::CheckAll:
+      return wxART_TICK_MARK;
+    case TGlyph::UncheckAll:
+      return wxART_CROSS_MARK;
+    case TGlyph::Renew:
+      return wxART_REDO;
   }
   return {};
 }

@@ -17,6 +17,7 @@
 #include "ui/wx/convert.h"
 #include "ui/wx/form_view.h"
 #include "ui/wx/message_dialog.h"
+#include "ui/wx/progress_window.h"
 
 namespace ui::wx {
 
@@ -62,6 +63,19 @@ int WxScreen::ShowModal(TForm& form) {
   TFormView* view = ViewOf(form);
   if (!view) throw std::logic_error("no view was made for form " + form.ClassName());
   return view->ShowModal();
+}
+
+void WxScreen::RunWithProgress(const TForm* owner, const std::string& title,
+                               const std::function<void(const platform::ProgressCallback&)>& work) {
+  if (FTerminated) {
+    work({});
+    return;
+  }
+  TFormView* ownerView = owner ? ViewOf(*owner) : nullptr;
+  wxWindow* parent =
+      ownerView && ownerView->Window()->IsShown() ? ownerView->Window() : DefaultParent();
+  TProgressWindow window(parent, title);
+  work([&window](std::uint64_t done, std::uint64_t total) { return window.Report(done, total); });
 }
 
 void WxScreen::SetBusy(bool busy) {

@@ -26,6 +26,8 @@ class WxScreen : public Screen {
   void ShowError(const std::string& text) override;
   std::optional<std::string> ChooseFile(const TFileDialog& dialog) override;
   int ShowModal(TForm& form) override;
+  void RunWithProgress(const TForm* owner, const std::string& title,
+                       const std::function<void(const platform::ProgressCallback&)>& work) override;
   void SetBusy(bool busy) override;
   void RestoreApplication() override;
   void SetOnMinimize(std::function<void()> handler) override;

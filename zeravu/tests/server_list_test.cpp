@@ -79,5 +79,47 @@ TEST_F(ServerList, EachPersonsHandOffHoldsOnlyTheRecordsTheyTicked) {
   EXPECT_EQ(HandOff(), "우편번호,주소,상세주소,회사,이름,존칭\n,대구,,,다,\n,광주,,,라,\n");
 }
 
+// The list's own tools on a list on the server: the find, a group and "모두 선택" narrow and tick
+// as on a file, for this person only; a deletion is for good (no copy is kept there), and the tools
+// that need the file's own statements say so instead of failing.
+TEST_F(ServerList, TheListToolsWorkThereOrSaySoAndDeletionsStayPossible) {
+  schema->Run({"INSERT INTO \"GROUP_ID\" (\"그룹명\") VALUES ('가족')",
+               "UPDATE addr_rec SET \"GID\"=(SELECT max(\"GID\") FROM \"GROUP_ID\") "
+               "WHERE 이름 IN ('가','다')"});
+  TInstance kim(*this, {kToken, "1", LinkOf("kim")});
+  kim.form.FormCreate();
+  kim.form.tmActTimer();
+  ASSERT_TRUE(kim.dm.adoTblMember.Active());
+  TFMain& form = kim.form;
+  EXPECT_EQ(form.cbGroup.Items(), (std::vector<std::string>{"전체", "가족", "그룹 없음"}));
+
+  form.edtFind.SetText("부산");
+  EXPECT_EQ(form.StatusBar1.PanelText(2), "1 / 4");
+  form.edtFind.SetText("50%");  // taken literally: nobody's address holds it
+  EXPECT_EQ(form.StatusBar1.PanelText(2), "0 / 4");
+  form.edtFind.SetText("");
+  form.cbGroup.Select(1);
+  EXPECT_EQ(form.StatusBar1.PanelText(2), "2 / 4");
+  form.spbSelectAllClick();
+  form.cbGroup.Select(0);
+  form.spbDesignClick();
+  EXPECT_EQ(HandOff(), "우편번호,주소,상세주소,회사,이름,존칭\n,서울,,,가,\n,대구,,,다,\n");
+
+  TInstance lee(*this, {kToken, "1", LinkOf("lee")});
+  lee.form.FormCreate();
+  lee.form.tmActTimer();
+  lee.screen.ExpectMessageBox("Delete record?", "주의", ui::TMsgButtons::OkCancel,
+                              ui::TMsgIcon::Warning);
+  lee.form.wwDBNav.BtnClick(ui::TNavigateBtn::nbDelete);
+  EXPECT_EQ(lee.form.StatusBar1.PanelText(2), "3 / 3");
+  EXPECT_FALSE(lee.form.spbUndelete.Enabled());
+  for (auto click : {&TFMain::spbDuplicatesClick, &TFMain::spbRenewClick}) {
+    lee.screen.ExpectMessageBox("서버의 주소록에서는 이 기능을 쓸 수 없습니다.", "알림",
+                                ui::TMsgButtons::Ok, ui::TMsgIcon::Information);
+    (lee.form.*click)();
+  }
+  lee.screen.VerifyAllMet();
+}
+
 }  // namespace
 }  // namespace zeravu::testing

@@ -47,9 +47,11 @@ TEST_F(StartUp, TheMainWindowIsMadeAsDesigned) {
   EXPECT_EQ((std::vector<int>{form.RxSE.MinValue(), form.RxSE.MaxValue(), form.RxSE.Increment(),
                               form.RxSE.Value()}),
             (std::vector<int>{1, 10, 1, 1}));
-  ASSERT_EQ(form.StatusBar1.Panels().size(), 2u);
+  // The file name's two panels, then the record counts, empty until a list is open.
+  ASSERT_EQ(form.StatusBar1.Panels().size(), 3u);
   EXPECT_EQ(form.StatusBar1.Panels()[0].Width, 100);
   EXPECT_EQ(form.StatusBar1.Panels()[1].Width, 200);
+  EXPECT_EQ(form.StatusBar1.PanelText(2), "");
 
   const std::pair<const ui::TButton*, const char*> buttons[] = {
       {&form.spdNewDB, "새 자료"},           {&form.spbMemberAdd, "자료추가"},

@@ -326,6 +326,29 @@ TEST_F(ReaderFailure, AWholeStreamBecomesTheCopyAndAMissingReaderIsNoFaultOfTheF
   }
 }
 
+// The progress hears of the reader's output; a cancel stops a reader that would go on for long,
+// and leaves no copy and no part file.
+TEST_F(ReaderFailure, ACancelStopsTheReaderAndLeavesNothing) {
+  std::vector<std::uint64_t> told;
+  ConvertAccessFile(source, target, Reader("cat \"$1\""), limits,
+                    [&](std::uint64_t done, std::uint64_t total) {
+                      EXPECT_EQ(total, 0u);
+                      told.push_back(done);
+                      return true;
+                    });
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), 0u);
+  EXPECT_GT(told.back(), 0u);
+  fs::remove(target);
+
+  limits.Time = std::chrono::milliseconds(30'000);
+  int reports = 0;
+  EXPECT_THROW(ConvertAccessFile(source, target, Reader("head -c 40 \"$1\"; sleep 30"), limits,
+                                 [&](std::uint64_t, std::uint64_t) { return ++reports < 2; }),
+               platform::ECancelled);
+  EXPECT_EQ(FilesIn(scratch.Root()), (std::vector<std::string>{"list.mdb", "reader.sh"}));
+}
+
 // A program may be started with its standard files closed; the descriptors the reader is set up
 // with then lie where its standard files go, and must not be lost on the way.
 TEST_F(ReaderFailure, AProgramStartedWithoutStandardFilesStillConverts) {

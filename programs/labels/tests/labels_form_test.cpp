@@ -268,12 +268,12 @@ TEST_F(LabelsForm, TheListAndSheetOfferedFirst) {
   EXPECT_EQ(second.cbSheet.ItemIndex(), common);
 
   // A pick is kept; one that cannot be kept says so and stops nothing.
-  second.cbSheet.SetItemIndex(0);
+  second.cbSheet.Select(0);
   EXPECT_EQ(Remembered("SHEET"), "a4-2x4");
   EXPECT_EQ(Start().cbSheet.ItemIndex(), 0);
   places.ConfigFile = scratch.Write("a-file", "") + "/zarize-labels.INI";
   TFAddressLabels& unkept = Start();
-  unkept.cbSheet.SetItemIndex(1);
+  unkept.cbSheet.Select(1);
   EXPECT_TRUE(unkept.lblStatus.Caption().starts_with("선택을 기억하지 못했습니다 (" +
                                                      places.ConfigFile + "): "))
       << unkept.lblStatus.Caption();

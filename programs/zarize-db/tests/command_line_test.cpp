@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "addressbook/testing/road_database_fixture.h"
 #include "addressbook/tests/address_db_fixture.h"
 #include "platform/cp949.h"
 #include "platform/folders.h"
@@ -64,9 +65,9 @@ TEST_F(CommandLine, HelpDescribesEveryCommand) {
     EXPECT_EQ(run.Out, HelpText());
     EXPECT_EQ(run.Err, "");
   }
-  for (const char* usage :
-       {"create PATH [--force]", "import PATH CSV [--encoding=utf-8|cp949]",
-        "export PATH [--ticked] [--label] [--output FILE]", "count PATH", "--help"})
+  for (const char* usage : {"create PATH [--force]", "import PATH FILE [--encoding=utf-8|cp949]",
+                            "export PATH [--ticked] [--label] [--output FILE]", "count PATH",
+                            "renew PATH POSTCODE-DB [--apply]", "--help"})
     EXPECT_NE(HelpText().find(usage), std::string::npos) << usage;
 }
 
@@ -81,13 +82,15 @@ TEST_F(CommandLine, AWrongCommandLineSaysWhatIsWrongAndExitsWithTwo) {
        "usage: zarize-db create PATH [--force], or create --server CONNINFO LINKFILE "
        "[--schema NAME] [--share-with ROLE] [--force]"},
       {{"create", "a.mdb", "--schema", "s"}, "--schema and --share-with go with --server"},
-      {{"import", "x.mdb"}, "usage: zarize-db import PATH CSV [--encoding=utf-8|cp949]"},
+      {{"import", "x.mdb"}, "usage: zarize-db import PATH FILE [--encoding=utf-8|cp949]"},
       {{"count", "a.mdb", "b.mdb"}, "usage: zarize-db count PATH"},
       {{"count", "a.mdb", "--force"}, "--force is not an option of count"},
       {{"create", "a.mdb", "--ticked"}, "--ticked is not an option of create"},
       {{"export", "a.mdb", "--bogus"}, "unknown option '--bogus'"},
       {{"export", "a.mdb", "--output"}, "--output needs a value"},
       {{"export", "a.mdb", "--label=yes"}, "--label takes no value"},
+      {{"renew", "a.mdb"}, "usage: zarize-db renew PATH POSTCODE-DB [--apply]"},
+      {{"count", "a.mdb", "--apply"}, "--apply is not an option of count"},
       {{"import", "a.mdb", "b.csv", "--encoding=latin1"},
        "unknown encoding 'latin1' (utf-8 or cp949)"},
   };
@@ -131,6 +134,36 @@ TEST_F(CommandLine, CreateImportCountAndExportASampleList) {
   EXPECT_EQ(again.Err, "zarize-db: " + db + " exists; add --force to replace it\n");
   EXPECT_EQ(Run({"create", "--force", db}).Exit, 0);
   EXPECT_EQ(Run({"count", db}).Out, "records: 0\nticked: 0\n");
+}
+
+// A vCard file goes through the importer the spreadsheet list goes through: every card a record,
+// ticked, and a card that does not fit leaves the database as it was.
+TEST_F(CommandLine, ImportReadsVCardFilesAndANonFittingCardAddsNothing) {
+  const std::string db = dir.Path("list.mdb");
+  ASSERT_EQ(Run({"create", db}).Exit, 0);
+  const std::string cards = std::string(ZARIZE_SOURCE_DIR) + "/addressbook/tests/data/";
+  for (const char* file : {"korean_21.vcf", "korean_30.vcf", "korean_40.vcf"}) {
+    const TRun imported = Run({"import", db, cards + file});
+    EXPECT_EQ(imported.Exit, 0) << file << ": " << imported.Err;
+  }
+  EXPECT_EQ(Run({"count", db}).Out, "records: 4\nticked: 4\n");
+  const std::string labels = Run({"export", db, "--label"}).Out;
+  for (const char* line :
+       {"06035,서울특별시 강남구 논현로 508,101동 202호,(주)자리즈,홍길동,",
+        "13494,경기도 성남시 분당구 판교역로 235,,주식회사 가나다, 본사,김영희,", ",,,,남궁민수,"})
+    EXPECT_NE(labels.find(platform::ToCp949(line)), std::string::npos) << line << "\n" << labels;
+
+  const std::string tooLong =
+      dir.Write("long.vcf",
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:가\r\nEND:VCARD\r\nBEGIN:VCARD\r\n"
+                "VERSION:3.0\r\nFN:" +
+                    std::string(33, 'x') + "\r\nEND:VCARD\r\n");
+  const TRun failed = Run({"import", db, tooLong});
+  EXPECT_EQ(failed.Exit, 1);
+  EXPECT_EQ(failed.Err, "zarize-db: " + tooLong +
+                            ": card 2: 이름: the value is longer than the field's size of 32 "
+                            "characters; nothing was imported\n");
+  EXPECT_EQ(Run({"count", db}).Out, "records: 4\nticked: 4\n");
 }
 
 TEST_F(CommandLine, FailuresGoToStandardErrorWithExitCodeOne) {
@@ -249,6 +282,53 @@ TEST_F(CommandLine, TheInstalledProgramRunsTheSameSession) {
       notADatabase.Err,
       "zarize-db: " + csv + " is not an address database (it cannot be opened as a database)\n");
   EXPECT_EQ(RunProgram({"count"}).Exit, 2);
+}
+
+// Without --apply the report alone, the list as it was; with it the same report and the records
+// renewed. A postcode database that is not a current one stops it before anything is read.
+TEST_F(CommandLine, RenewReportsAndChangesOnlyWhenAsked) {
+  const std::string db = NewDatabase("list.mdb");
+  AddRecord({{"이름", "가"},
+             {"우편번호", "110-030"},
+             {"주소", "서울 종로구 청운동"},
+             {"상세주소", "56 2층"}});
+  AddRecord({{"이름", "나"},
+             {"우편번호", "110-030"},
+             {"주소", "서울 종로구 청운동"},
+             {"상세주소", "77"}});
+  AddRecord({{"이름", "다"}, {"우편번호", "110-030"}, {"주소", "서울 종로구 청운동 999"}});
+  AddRecord({{"이름", "라"}, {"우편번호", "03047"}, {"주소", "서울특별시 종로구 자하문로 116"}});
+  dm.adoTblMember.Close();
+  dm.CloseDB();
+  const std::string road = addressbook::testing::BuildSmallRoadDatabase(dir, dir.Path("road.mdb"));
+  const std::string lines =
+      "renew\t1\t가\t110-030\t서울 종로구 청운동\t56 2층\t03047\t서울특별시 종로구 자하문로 116 "
+      "(청운동)\t2층\n"
+      "ambiguous\t2\t나\t110-030\t서울 종로구 청운동\t77\n"
+      "unknown\t3\t다\t110-030\t서울 종로구 청운동 999\t\n";
+  const std::string before = Run({"export", db}).Out;
+
+  const TRun report = Run({"renew", db, road});
+  EXPECT_EQ(report.Exit, 0) << report.Err;
+  EXPECT_EQ(report.Out,
+            lines +
+                "to renew: 1 record; ambiguous: 1; unknown: 1; nothing was changed (--apply "
+                "renews)\n");
+  EXPECT_EQ(Run({"export", db}).Out, before);
+
+  const TRun applied = RunProgram({"renew", db, road, "--apply"});
+  EXPECT_EQ(applied.Exit, 0) << applied.Err;
+  EXPECT_EQ(applied.Out, lines + "renewed 1 record; ambiguous: 1; unknown: 1\n");
+  const std::string after = platform::FromCp949(Run({"export", db, "--label"}).Out);
+  EXPECT_NE(after.find("03047,서울특별시 종로구 자하문로 116 (청운동),2층,"), std::string::npos)
+      << after;
+  EXPECT_NE(Run({"renew", db, road}).Out.find("\nto renew: 0 records; ambiguous: 1; unknown: 1;"),
+            std::string::npos);
+
+  const TRun wrong = Run({"renew", db, db});
+  EXPECT_EQ(wrong.Exit, 1);
+  EXPECT_EQ(wrong.Err, "zarize-db: " + db + " is not a current postcode database\n");
+  EXPECT_EQ(wrong.Out, "");
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TwwDBGridView::TwwDBGridView(TFormView& form, wxWindow* parent, TwwDBGrid& model
 
   Bind(wxEVT_GRID_CELL_LEFT_CLICK, &TwwDBGridView::OnCellLeftClick, this);
   Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &TwwDBGridView::OnCellLeftDClick, this);
+  Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &TwwDBGridView::OnLabelLeftClick, this);
   Bind(wxEVT_GRID_SELECT_CELL, &TwwDBGridView::OnSelectCell, this);
   Bind(wxEVT_GRID_EDITOR_SHOWN, &TwwDBGridView::OnEditorShown, this);
   Bind(wxEVT_GRID_TABBING, &TwwDBGridView::OnTabbing, this);
@@ -103,6 +104,7 @@ void TwwDBGridView::RefreshOptions() {
   SetLabelBackgroundColour(FModel.TitleColor() ? ToWx(*FModel.TitleColor())
                                                : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   FCornerButton->Move(0, std::max(0, (GetColLabelSize() - TwwDBGrid::kIButtonHeight) / 2));
+  GetGridColLabelWindow()->Refresh();
   ClearAttrCache();
   ApplyFixedCols();
   ForceRefresh();
@@ -225,6 +227,16 @@ void TwwDBGridView::OnCellLeftClick(wxGridEvent& event) {
 void TwwDBGridView::OnCellLeftDClick(wxGridEvent& event) {
   event.Skip();
   Guarded([this] { FModel.DblClick(); });
+}
+
+void TwwDBGridView::OnLabelLeftClick(wxGridEvent& event) {
+  // A column's title: the model's; the grid would select the whole column instead.
+  if (event.GetRow() < 0 && event.GetCol() >= 0) {
+    const int col = event.GetCol();
+    Guarded([&] { FModel.TitleClick(col); });
+    return;
+  }
+  event.Skip();
 }
 
 void TwwDBGridView::OnSelectCell(wxGridEvent& event) {

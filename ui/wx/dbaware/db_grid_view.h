@@ -42,6 +42,7 @@ class TwwDBGridView : public wxGrid {
 
   void OnCellLeftClick(wxGridEvent& event);
   void OnCellLeftDClick(wxGridEvent& event);
+  void OnLabelLeftClick(wxGridEvent& event);
   void OnSelectCell(wxGridEvent& event);
   void OnEditorShown(wxGridEvent& event);
   void OnKeyDown(wxKeyEvent& event);

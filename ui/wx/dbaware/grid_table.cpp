@@ -43,7 +43,10 @@ bool TwwGridTable::GetValueAsBool(int row, int col) {
 
 wxString TwwGridTable::GetColLabelValue(int col) {
   if (col < 0 || col >= FModel.ColumnCount()) return {};
-  return ToWx(FModel.Columns()[static_cast<std::size_t>(col)].Title);
+  std::string title = FModel.Columns()[static_cast<std::size_t>(col)].Title;
+  // The column the rows are sorted by, and which way.
+  if (col == FModel.SortColumn()) title += FModel.SortDescending() ? " ▼" : " ▲";
+  return ToWx(title);
 }
 
 // The row labels are the indicator column, which the grid view draws.

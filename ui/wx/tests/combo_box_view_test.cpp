@@ -48,7 +48,7 @@ TEST(ComboBoxView, ShowsTheModelsItemsAndChoiceAndHandsAPickToIt) {
   EXPECT_EQ(form.cbSheet.ItemIndex(), 2);
   EXPECT_EQ(picks, 1);
 
-  form.cbSheet.SetItems({"A4 2 × 8칸"});
+  form.cbSheet.SetItems({"A4 2 × 8칸"}, -1);
   EXPECT_EQ(view.Choice->GetCount(), 1u);
   EXPECT_EQ(view.Choice->GetSelection(), wxNOT_FOUND);
 }
